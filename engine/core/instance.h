@@ -1,0 +1,168 @@
+#pragma once
+// The base of every object kind: built-in fields and the event hooks the frame calls.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/value.h"
+
+namespace engine {
+
+class World;
+class Instance;
+struct KindInfo;
+struct AsyncEvent;
+
+using InstanceId = std::uint64_t;  // never reused within a run; 0 is "no instance"
+using KindId = int;                // -1 is "no kind"
+inline constexpr InstanceId kNoone = 0;
+inline constexpr KindId kNoKind = -1;
+inline constexpr int kTimerCount = 12;
+
+// A field whose changes move the instance's collision mask: writing it tells the world, so the
+// spatial index stays current without anyone calling an update by hand. Reads are plain values.
+template <class T>
+class Tracked {
+ public:
+  Tracked(Instance* owner, T v) : v_(v), owner_(owner) {}
+  Tracked(const Tracked&) = delete;
+  operator T() const { return v_; }
+  T get() const { return v_; }
+  Tracked& operator=(T v);
+  Tracked& operator=(const Tracked& o) { return *this = o.v_; }
+  Tracked& operator+=(T d) { return *this = v_ + d; }
+  Tracked& operator-=(T d) { return *this = v_ - d; }
+  Tracked& operator*=(T d) { return *this = v_ * d; }
+  Tracked& operator/=(T d) { return *this = v_ / d; }
+  Tracked& operator++() { return *this = v_ + 1; }
+  Tracked& operator--() { return *this = v_ - 1; }
+
+ private:
+  T v_;
+  Instance* owner_;
+};
+
+class Instance {
+ public:
+  Instance();
+  virtual ~Instance();
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
+  // --- identity ---
+  InstanceId id() const { return id_; }
+  KindId kind() const { return kind_; }
+  const std::string& kindName() const;
+  World& world() const { return *world_; }
+  bool isA(KindId k) const;
+  bool alive() const { return !destroyed_; }
+  bool active() const { return active_ && !destroyed_; }
+
+  // --- built-in fields ---
+  Tracked<double> x{this, 0}, y{this, 0};
+  double xprevious = 0, yprevious = 0;
+  double xstart = 0, ystart = 0;
+  double depth = 0;
+  Tracked<SpriteId> sprite_index{this, kNoSprite};
+  Tracked<SpriteId> mask_index{this, kNoSprite};  // kNoSprite: use sprite_index's mask
+  Tracked<double> image_index{this, 0};
+  double image_speed = 1;
+  Tracked<double> image_xscale{this, 1}, image_yscale{this, 1};
+  Tracked<double> image_angle{this, 0};
+  double image_alpha = 1;
+  int image_blend = 0xFFFFFF;  // colour, blue in the high byte
+  bool visible = true;
+  bool persistent = false;
+  double gravity = 0;
+  double gravity_direction = 270;
+  double friction = 0;
+  std::array<double, kTimerCount> timer;  // -1 when off; see the frame's timer phase
+
+  // Built-in motion: speed/direction and hspeed/vspeed are two views of one motion;
+  // setting either side updates the other.
+  double speed() const { return speed_; }
+  double direction() const { return direction_; }
+  double hspeed() const { return hspeed_; }
+  double vspeed() const { return vspeed_; }
+  void setSpeed(double s);
+  void setDirection(double d);
+  void setHspeed(double h);
+  void setVspeed(double v);
+  void motionSet(double dir, double spd);
+  void motionAdd(double dir, double spd);
+
+  // Frame count of the current sprite (1 without one).
+  int imageNumber() const;
+  // Width/height of the current sprite, scaled.
+  double spriteWidth() const;
+  double spriteHeight() const;
+
+  // Destroys this instance (runs its destroy event at once).
+  void destroySelf();
+  // The default drawing: the current sprite at the instance's position with its image fields.
+  void drawSelf();
+
+  // --- events (never call these base versions from an override: they mark the kind as not
+  // handling the event so the frame can skip it) ---
+  virtual void onCreate() { noHandler(kEvCreate); }
+  virtual void onDestroy() { noHandler(kEvDestroy); }
+  virtual void onBeginStep() { noHandler(kEvBeginStep); }
+  virtual void onTimer(int /*n*/) { noHandler(kEvTimer); }
+  virtual void onKeyPressed(int /*key*/) { noHandler(kEvKeyPressed); }
+  virtual void onKeyReleased(int /*key*/) { noHandler(kEvKeyReleased); }
+  virtual void onMouse(int /*event*/) { noHandler(kEvMouse); }
+  virtual void onStep() { noHandler(kEvStep); }
+  virtual void onContact(KindId /*handledKind*/, Instance& /*other*/) {}
+  virtual void onEndStep() { noHandler(kEvEndStep); }
+  virtual void onOutsideRoom() { noHandler(kEvOutsideRoom); }
+  virtual void onOutsideView() { noHandler(kEvOutsideView); }
+  virtual void onAnimationEnd() { noHandler(kEvAnimationEnd); }
+  virtual void onDraw() { drawSelf(); }
+  virtual void onDrawGui() { noHandler(kEvDrawGui); }
+  virtual void onRoomStart() { noHandler(kEvRoomStart); }
+  virtual void onRoomEnd() { noHandler(kEvRoomEnd); }
+  virtual void onGameEnd() { noHandler(kEvGameEnd); }
+  virtual void onAsync(const AsyncEvent& /*e*/) { noHandler(kEvAsync); }
+
+  enum EventBit : std::uint32_t {
+    kEvCreate = 1u << 0, kEvDestroy = 1u << 1, kEvBeginStep = 1u << 2, kEvTimer = 1u << 3,
+    kEvKeyPressed = 1u << 4, kEvKeyReleased = 1u << 5, kEvMouse = 1u << 6, kEvStep = 1u << 7,
+    kEvEndStep = 1u << 8, kEvOutsideRoom = 1u << 9, kEvOutsideView = 1u << 10,
+    kEvAnimationEnd = 1u << 11, kEvDrawGui = 1u << 12, kEvRoomStart = 1u << 13, kEvRoomEnd = 1u << 14,
+    kEvGameEnd = 1u << 15, kEvAsync = 1u << 16,
+  };
+
+  // Engine bookkeeping (public for the engine's modules; game code does not touch these).
+  struct Internal {
+    std::uint64_t activatedInPhase = 0;  // phase serial of the last activation
+    bool geomDirty = false;              // queued for the spatial index
+    bool outsideRoom = false, outsideView = false;  // edge state of the outside events
+    int spatialSlot = -1;                // owned by the spatial index
+  } internal;
+  bool handles(EventBit e) const;
+  void geometryChanged();
+
+ private:
+  friend class World;
+  void noHandler(EventBit e);
+
+  InstanceId id_ = kNoone;
+  KindId kind_ = kNoKind;
+  KindInfo* info_ = nullptr;
+  World* world_ = nullptr;
+  bool active_ = true;
+  bool destroyed_ = false;
+  double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
+};
+
+template <class T>
+Tracked<T>& Tracked<T>::operator=(T v) {
+  if (!(v == v_)) {
+    v_ = v;
+    owner_->geometryChanged();
+  }
+  return *this;
+}
+
+}  // namespace engine

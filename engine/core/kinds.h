@@ -1,0 +1,109 @@
+#pragma once
+// The kind registry: every object kind by name, with its parent, its factory, the fields a room
+// may set on it and the kinds it has contact handlers for.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/instance.h"
+
+namespace engine {
+
+// How one settable field is written from a room's parameter block.
+struct FieldSpec {
+  enum class Type { Number, String } type = Type::Number;
+  std::function<void(Instance&, const Value&)> set;
+  std::function<Value(const Instance&)> get;
+};
+
+struct KindInfo {
+  std::string name;
+  KindId id = kNoKind;
+  KindId parent = kNoKind;
+  std::function<std::unique_ptr<Instance>()> factory;  // empty for kinds that are never created
+  std::unordered_map<std::string, FieldSpec> fields;   // this kind's own; lookups walk the parents
+  std::vector<KindId> contacts;                        // own contact kinds; descendants inherit
+  std::vector<KindId> descendants;                     // self first, then every descendant
+  std::uint32_t noHandler = 0;                         // events found to be not overridden
+  std::vector<KindId> allContacts;                     // own and inherited, resolved
+};
+
+class KindRegistry {
+ public:
+  // Registers T under `name` as a child of Parent (void for a root kind). Parent must be
+  // registered first, and T must derive from Parent, so typed queries over a parent may cast.
+  template <class T, class Parent = void>
+  KindId add(std::string name) {
+    static_assert(std::is_base_of_v<Instance, T>);
+    KindId parent = kNoKind;
+    if constexpr (!std::is_void_v<Parent>) {
+      static_assert(std::is_base_of_v<Parent, T>, "a kind's class must derive from its parent's");
+      parent = id<Parent>();
+    }
+    std::function<std::unique_ptr<Instance>()> f;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) f = [] { return std::make_unique<T>(); };
+    KindId k = addKind(std::move(name), parent, std::move(f));
+    byType_[std::type_index(typeid(T))] = k;
+    return k;
+  }
+
+  // The kind of a registered class (kNoKind when unregistered).
+  template <class T>
+  KindId id() const {
+    auto it = byType_.find(std::type_index(typeid(T)));
+    return it == byType_.end() ? kNoKind : it->second;
+  }
+  KindId find(std::string_view name) const;
+  const KindInfo* info(KindId k) const;
+  KindInfo* infoMut(KindId k);
+  const std::string& name(KindId k) const;
+  std::size_t size() const { return kinds_.size(); }
+
+  // Whether kind k is `ancestor` or one of its descendants.
+  bool isA(KindId k, KindId ancestor) const;
+
+  // A settable field for room parameter blocks. M is double, int, bool or std::string.
+  template <class T, class M>
+  void field(std::string fieldName, M T::*member) {
+    FieldSpec spec;
+    if constexpr (std::is_same_v<M, std::string>) {
+      spec.type = FieldSpec::Type::String;
+      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = v.str(); };
+      spec.get = [member](const Instance& i) { return Value(static_cast<const T&>(i).*member); };
+    } else {
+      static_assert(std::is_arithmetic_v<M>, "a field is a number or a string");
+      spec.type = FieldSpec::Type::Number;
+      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = static_cast<M>(v.num()); };
+      spec.get = [member](const Instance& i) { return Value(static_cast<double>(static_cast<const T&>(i).*member)); };
+    }
+    addField(id<T>(), std::move(fieldName), std::move(spec));
+  }
+  void addField(KindId k, std::string fieldName, FieldSpec spec);
+  // The field of kind k or of its nearest ancestor that has it; the built-ins every kind has
+  // (x, y, direction, speed, depth, image_index, image_speed, image_xscale, image_yscale,
+  // image_angle, image_alpha, visible) come last.
+  const FieldSpec* findField(KindId k, std::string_view fieldName) const;
+
+  // Kind `owner` (and its descendants) gets onContact calls for every overlapping `other`.
+  void addContact(KindId owner, KindId other);
+  template <class Owner, class Other>
+  void contact() { addContact(id<Owner>(), id<Other>()); }
+
+ private:
+  KindId addKind(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> factory);
+  void resolveContacts();
+
+  std::vector<std::unique_ptr<KindInfo>> kinds_;
+  std::unordered_map<std::string, KindId> byName_;
+  std::unordered_map<std::type_index, KindId> byType_;
+  std::unordered_map<std::string, FieldSpec> builtins_;
+  friend class World;
+};
+
+}  // namespace engine

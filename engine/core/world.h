@@ -1,0 +1,252 @@
+#pragma once
+// The world: rooms, instances, the kind registry, assets, globals, the generator, the log and the
+// backends, and the frame that runs them. Nothing here is global, so several worlds can live in
+// one process (a LAN host and its clients in one test).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/assets.h"
+#include "engine/core/instance.h"
+#include "engine/core/kinds.h"
+#include "engine/core/log.h"
+#include "engine/core/rng.h"
+#include "engine/core/room.h"
+#include "engine/core/value.h"
+#include "engine/gfx/renderer.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+// An answer from outside the frame loop (network, services, dialogs), delivered to every active
+// instance's onAsync before the begin step of the next frame.
+struct AsyncEvent {
+  std::string type;  // "network", "social", "ads", "dialog", ...
+  ValueMap data;
+};
+
+// Whole-pixel box with inclusive edges (right = left + width - 1).
+struct BBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool none = true;  // no mask: the instance is found by nothing
+};
+
+// What the collision module keeps current: the world tells it every change of membership or of
+// geometry, and asks it for overlaps in the contact phase.
+class SpatialSystem {
+ public:
+  virtual ~SpatialSystem() = default;
+  virtual void added(Instance&) {}    // created or activated
+  virtual void removed(Instance&) {}  // destroyed, deactivated or taken out of the room
+  virtual void changed(Instance&) {}  // a mask-moving field was written
+  virtual void reset() {}             // every instance left (room change); added() follows for each
+  // Active instances of kind k (with descendants) whose masks meet a's, in creation order.
+  virtual void overlapping(Instance& a, KindId k, std::vector<Instance*>& out) = 0;
+  virtual BBox bbox(const Instance& a) = 0;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  KindRegistry& kinds() { return kinds_; }
+  const KindRegistry& kinds() const { return kinds_; }
+  Assets& assets() { return assets_; }
+  const Assets& assets() const { return assets_; }
+  Rng& rng() { return rng_; }
+  Log& log() { return log_; }
+  ValueMap& globals() { return globals_; }
+  // Per-world state of a module or of the game, made on first use and kept for the world's life
+  // (game restart keeps it, as globals survive a restart).
+  template <class T>
+  T& ext() {
+    auto it = ext_.find(std::type_index(typeid(T)));
+    if (it == ext_.end()) it = ext_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+    return *static_cast<T*>(it->second.get());
+  }
+
+  // --- backends (null until set) ---
+  gfx::Renderer& gfx() { return *renderer_; }
+  void setRenderer(std::unique_ptr<gfx::Renderer> r);
+  audio::Audio& audio() { return *audio_; }
+  void setAudio(std::unique_ptr<audio::Audio> a);
+  input::InputState& input() { return input_; }
+  // Polled at the start of every frame; nullptr keeps the state as tests set it.
+  void setInputSource(input::InputSource* s) { inputSource_ = s; }
+  void setSpatial(std::unique_ptr<SpatialSystem> s);
+  SpatialSystem* spatial() { return spatial_.get(); }
+  BBox bbox(const Instance& i);
+
+  // --- instances ---
+  // Creates an instance and runs its create event before returning. nullptr (and a log line)
+  // for an unknown kind or one that cannot be created.
+  Instance* create(KindId k, double x, double y);
+  Instance* create(std::string_view kindName, double x, double y);
+  template <class T>
+  T* create(double x, double y) {
+    return static_cast<T*>(create(kinds_.id<T>(), x, y));
+  }
+  // Runs the destroy event at once and removes the instance from every query; freed at frame end.
+  void destroy(Instance* i);
+  void destroy(InstanceId id) { destroy(find(id)); }
+  // A live instance by id, active or not; nullptr once destroyed or gone with its room.
+  Instance* find(InstanceId id) const;
+  template <class T>
+  T* get(InstanceId id) const {
+    Instance* i = find(id);
+    return i && i->isA(kinds_.id<T>()) ? static_cast<T*>(i) : nullptr;
+  }
+
+  // --- queries over active instances, kinds including their descendants ---
+  bool exists(KindId k) const { return first(k) != nullptr; }
+  int count(KindId k) const;
+  Instance* first(KindId k) const;
+  Instance* nth(KindId k, int n) const;
+  std::vector<Instance*> all(KindId k) const;  // creation order
+  // Runs f on every active instance of k in creation order; instances made by f are not visited.
+  template <class F>
+  void with(KindId k, F&& f) {
+    for (Instance* i : all(k))
+      if (i->active()) f(*i);
+  }
+  Instance* nearest(KindId k, double x, double y) const;
+  Instance* furthest(KindId k, double x, double y) const;
+  Instance* randomInstance(KindId k);
+
+  template <class T> bool exists() const { return exists(kinds_.id<T>()); }
+  template <class T> int count() const { return count(kinds_.id<T>()); }
+  template <class T> T* first() const { return static_cast<T*>(first(kinds_.id<T>())); }
+  template <class T> T* nth(int n) const { return static_cast<T*>(nth(kinds_.id<T>(), n)); }
+  template <class T, class F>
+  void with(F&& f) {
+    with(kinds_.id<T>(), [&](Instance& i) { f(static_cast<T&>(i)); });
+  }
+  template <class T> T* nearest(double x, double y) const { return static_cast<T*>(nearest(kinds_.id<T>(), x, y)); }
+
+  // Every live instance in the room (active or not), creation order.
+  std::vector<Instance*> instances() const;
+
+  // --- activation ---
+  void activate(Instance& i);
+  void deactivate(Instance& i);
+  void activateAll();
+  void deactivateAll(Instance* except = nullptr);
+  void activateKind(KindId k);
+  void deactivateKind(KindId k, Instance* except = nullptr);
+  // inside = true: those whose box meets the region; false: those wholly outside it.
+  // An instance without a mask counts as its point (x, y).
+  void activateRegion(double left, double top, double w, double h, bool inside);
+  void deactivateRegion(double left, double top, double w, double h, bool inside, Instance* except = nullptr);
+
+  // --- rooms ---
+  void addRoom(RoomDef def);
+  const RoomDef* roomDef(std::string_view name) const;
+  void setRoomOrder(std::vector<std::string> order) { order_ = std::move(order); }
+  const std::vector<std::string>& roomOrder() const { return order_; }
+  // Code run when a room is entered, after the parameter blocks.
+  void setRoomCreationCode(std::string room, std::function<void(World&)> code);
+  // A room that is not defined yet can be loaded on demand (the map loader installs this).
+  void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { provider_ = std::move(p); }
+  // Asks for a room change at the end of this frame. A missing room is an error in the log and
+  // no change (false).
+  bool gotoRoom(std::string_view name);
+  bool gotoNextRoom();
+  void restartRoom();
+  void restartGame();
+  void endGame();
+  // Enters the first room of the order now (start-up); also what step() does when no room runs.
+  void start();
+  const std::string& roomName() const { return roomName_; }
+  int roomWidth() const { return roomWidth_; }
+  int roomHeight() const { return roomHeight_; }
+  double roomSpeed = 30;
+  int roomBackground = 0;
+  bool running() const { return running_; }
+  View& view() { return view_; }
+  // Name of the room after `name` in the order ("" when last or absent).
+  std::string nextRoomName(std::string_view name) const;
+  int roomIndex(std::string_view name) const;
+
+  // --- the frame ---
+  void step();
+  std::uint64_t frameCount() const { return frames_; }
+  void postAsync(AsyncEvent e) { async_.push_back(std::move(e)); }
+  bool inFrame() const { return inFrame_; }
+
+  // The engine's bookkeeping hook for Tracked fields.
+  void geometryChanged(Instance& i);
+
+ private:
+  template <class F>
+  void phase(std::uint32_t bit, F&& f);
+  void register_(std::unique_ptr<Instance> inst);
+  void removeFromLists(Instance& i);
+  void applyRoomChange();
+  void enterRoom(const std::string& name, bool fresh);
+  void leaveRoom();
+  void dropAllInstances();
+  void rebuildLists();
+  void freeDestroyed();
+  void timerPhase();
+  void keyPhase();
+  void motionPhase();
+  void contactPhase();
+  void outsidePhase();
+  void animationPhase();
+  void viewPhase();
+  void drawPhase();
+  const RoomDef* lookupRoom(std::string_view name);
+  std::vector<Instance*>& kindList(KindId k);
+  bool inRegion(Instance& i, double l, double t, double w, double h);
+
+  KindRegistry kinds_;
+  Assets assets_;
+  Rng rng_;
+  Log log_;
+  ValueMap globals_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> ext_;
+
+  std::unique_ptr<gfx::Renderer> renderer_;
+  std::unique_ptr<audio::Audio> audio_;
+  input::InputState input_;
+  input::InputSource* inputSource_ = nullptr;
+  std::unique_ptr<SpatialSystem> spatial_;
+
+  std::vector<std::unique_ptr<Instance>> owned_;           // creation order
+  std::vector<std::vector<Instance*>> byKind_;             // exact kind -> creation order
+  std::unordered_map<InstanceId, Instance*> byId_;
+  std::map<std::string, std::vector<std::unique_ptr<Instance>>, std::less<>> stash_;  // left persistent rooms
+  std::vector<Instance*> drawOrder_;
+  std::vector<Instance*> pendingDraw_;  // created since the last draw
+  InstanceId nextId_ = 100000;
+  std::uint64_t phaseSerial_ = 1;
+  std::uint64_t frames_ = 0;
+  bool inFrame_ = false;
+  bool anyDestroyed_ = false;
+
+  std::map<std::string, RoomDef, std::less<>> rooms_;
+  std::vector<std::string> order_;
+  std::unordered_map<std::string, std::function<void(World&)>> creationCode_;
+  std::function<const RoomDef*(World&, std::string_view)> provider_;
+  std::string roomName_;
+  int roomWidth_ = 1280, roomHeight_ = 720;
+  bool roomPersistent_ = false;
+  View view_;
+  enum class Pending { None, Goto, Restart, GameRestart, GameEnd } pending_ = Pending::None;
+  std::string pendingRoom_;
+  bool running_ = true;
+  bool started_ = false;
+  std::vector<AsyncEvent> async_;
+};
+
+}  // namespace engine

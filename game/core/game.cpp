@@ -1,0 +1,7 @@
+#include "game/core/game.h"
+
+namespace quorvel {
+
+void registerGame(engine::World& /*world*/) {}
+
+}  // namespace quorvel
