@@ -1,0 +1,25 @@
+#pragma once
+// The content manifests: every sprite (name, frames, size, origin, mask) and every sound the game
+// names, read into the world's assets. A malformed manifest is reported entry by entry in the log
+// (file, entry and field named); good entries still load, so the game still starts.
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace engine::gfx {
+
+// Reads a sprite manifest:
+// {"sprites":[{"name":"sBlock","frames":1,"width":32,"height":32,"xorig":0,"yorig":0,
+//   "mask":"box|none|triangle|disc","slope":"bottom-left|bottom-right|top-left|top-right",
+//   "bbox":[l,t,r,b],"frameBoxes":[[l,t,r,b],null,...],"shape":"box|triangle|disc|outline",
+//   "file":"sBlock.png","speed":1}, ...]}
+// Only name, width and height are required. Answers the number of problems found (0: clean).
+int loadSpriteManifest(Assets& assets, const std::string& path, Log& log);
+int loadSpriteManifestText(Assets& assets, const std::string& text, const std::string& fileLabel, Log& log);
+
+// Reads a sound manifest: {"sounds":[{"name":"S_Jump","file":"jump.wav","length":15,"music":false}]}
+int loadSoundManifest(Assets& assets, const std::string& path, Log& log);
+int loadSoundManifestText(Assets& assets, const std::string& text, const std::string& fileLabel, Log& log);
+
+}  // namespace engine::gfx

@@ -1,0 +1,20 @@
+#pragma once
+// The game's global state, one per world: the save map and what the documents call globals.
+#include <string>
+
+#include "engine/core/value.h"
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+struct GameGlobals {
+  // Every setting, statistic and progress flag; written whole to the save file.
+  engine::ValueMap SaveGame;
+  // Where the save file lives (the platform's per-user save area; tests set their own folder).
+  std::string saveDir;
+};
+
+inline GameGlobals& globals(engine::World& w) { return w.ext<GameGlobals>(); }
+inline engine::ValueMap& saveGame(engine::World& w) { return w.ext<GameGlobals>().SaveGame; }
+
+}  // namespace quorvel

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/gfx/manifest.h"
+
+TEST(SpriteManifest, ReadsEntriesAndReportsEachProblemByName) {
+  engine::Assets a;
+  engine::Log log;
+  log.setEcho(false);
+  const std::string text = R"({"sprites":[
+    {"name":"sBlock","width":32,"height":32},
+    {"name":"sSlope","width":32,"height":32,"mask":"triangle","slope":"bottom-left","shape":"triangle"},
+    {"name":"sAnim","width":16,"height":8,"frames":2,"xorig":8,"yorig":8,"frameBoxes":[[0,0,15,7],null]},
+    {"name":"sBad","width":-3,"height":32},
+    {"name":"sBadMask","width":4,"height":4,"mask":"star"},
+    {"width":4,"height":4},
+    "nonsense"
+  ]})";
+  int problems = engine::gfx::loadSpriteManifestText(a, text, "sprites.json", log);
+  EXPECT_EQ(problems, 4);
+  EXPECT_NE(a.sprite("sBlock"), engine::kNoSprite);
+  EXPECT_EQ(a.spriteDef(a.sprite("sSlope"))->mask, engine::MaskShape::Triangle);
+  EXPECT_EQ(a.spriteDef(a.sprite("sSlope"))->slope, engine::SlopeCorner::BottomLeft);
+  const auto* anim = a.spriteDef(a.sprite("sAnim"));
+  ASSERT_NE(anim, nullptr);
+  EXPECT_TRUE(anim->maskBox(1).empty());
+  EXPECT_EQ(anim->maskBox(0).right, 15);
+  EXPECT_EQ(a.sprite("sBad"), engine::kNoSprite);
+  EXPECT_TRUE(log.contains("sprites.json: entry 3 (sBad): field \"width\""));
+  EXPECT_TRUE(log.contains("(sBadMask): field \"mask\""));
+  EXPECT_TRUE(log.contains("entry 5: field \"name\""));
+  EXPECT_EQ(engine::gfx::loadSpriteManifestText(a, "{not json", "x.json", log), 1);
+  EXPECT_TRUE(log.contains("x.json: file: not valid JSON"));
+  EXPECT_EQ(engine::gfx::loadSpriteManifest(a, "/nonexistent/sprites.json", log), 1);
+}
+
+TEST(SoundManifest, ReadsLengthsAndRejectsBadFields) {
+  engine::Assets a;
+  engine::Log log;
+  log.setEcho(false);
+  int problems = engine::gfx::loadSoundManifestText(
+      a, R"({"sounds":[{"name":"S_Jump","length":9},{"name":"BGM_Menu","music":true},{"name":"S_X","length":0}]})",
+      "sounds.json", log);
+  EXPECT_EQ(problems, 1);
+  EXPECT_EQ(a.soundDef(a.sound("S_Jump"))->lengthFrames, 9);
+  EXPECT_TRUE(a.soundDef(a.sound("BGM_Menu"))->music);
+  EXPECT_EQ(a.sound("S_X"), engine::kNoSound);
+}
