@@ -1,0 +1,32 @@
+#pragma once
+// The kind of platform the game runs on and what the system tells about it. A runtime value held
+// per world, so every phone branch of the game runs (and is tested) in the desktop build.
+#include <string_view>
+
+#include "engine/core/world.h"
+
+namespace engine::services {
+
+enum class PlatformKind { Desktop, Android, IOS };
+
+struct PlatformState {
+  PlatformKind kind = PlatformKind::Desktop;
+  // Whether the system reports a network connection.
+  bool networkConnected = true;
+};
+
+inline PlatformState& platform(World& w) { return w.ext<PlatformState>(); }
+inline PlatformKind platformKind(World& w) { return platform(w).kind; }
+
+inline bool isPhone(PlatformKind k) { return k == PlatformKind::Android || k == PlatformKind::IOS; }
+
+inline std::string_view platformName(PlatformKind k) {
+  switch (k) {
+    case PlatformKind::Desktop: return "desktop";
+    case PlatformKind::Android: return "Android";
+    case PlatformKind::IOS: return "iOS";
+  }
+  return "desktop";
+}
+
+}  // namespace engine::services
