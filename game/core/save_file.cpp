@@ -1,0 +1,152 @@
+#include "game/core/save_file.h"
+
+#include "engine/core/files.h"
+#include "engine/services/game_services.h"
+#include "engine/services/platform.h"
+#include "game/core/globals.h"
+#include "game/core/save_keys.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view kLog = "SAVING SYSTEM: ";
+
+void logLine(engine::World& w, std::string_view text) {
+  std::string line(kLog);
+  line.append(text);
+  w.log().debug(line);
+}
+
+// Printable ASCII without the space, so a group never looks like a gap and is never a line break.
+constexpr char kFillerFirst = '!';
+constexpr char kFillerLast = '~';
+
+// Obj_God is looked up by name so the save does not depend on the controller's code: the cloud
+// upload happens only while it exists, and its request id goes to its `cloud_save_id` field.
+engine::Instance* godInstance(engine::World& w) {
+  engine::KindId k = w.kinds().find("Obj_God");
+  return k == engine::kNoKind ? nullptr : w.first(k);
+}
+
+void uploadCloudCopy(engine::World& w, const std::string& saveText) {
+  using namespace engine::services;
+  if (platformKind(w) != PlatformKind::Android || !platform(w).networkConnected) return;
+  GameServices& gs = gameServices(w);
+  if (!gs.available() || !gs.signedIn()) return;
+  engine::Instance* god = godInstance(w);
+  if (!god) return;
+  const int id = gs.cloudStringSave(saveText, kCloudSaveDescription);
+  if (const engine::FieldSpec* f = w.kinds().findField(god->kind(), "cloud_save_id")) f->set(*god, engine::Value(id));
+}
+
+}  // namespace
+
+std::string insertFiller(std::string_view mapText, engine::Rng& rng, int group, int interval) {
+  if (group < 0) group = 0;
+  if (interval < 1) interval = 1;
+  const std::size_t g = static_cast<std::size_t>(group), step = static_cast<std::size_t>(interval);
+  std::string out;
+  out.reserve(mapText.size() + (mapText.size() / step + 1) * g);
+  std::size_t pos = 0;
+  // A group goes before each character at 1, 1 + I, 1 + 2I ... that is not the text's last one.
+  while (mapText.size() - pos > 1) {
+    for (std::size_t k = 0; k < g; ++k)
+      out.push_back(static_cast<char>(kFillerFirst + rng.irandom(kFillerLast - kFillerFirst)));
+    const std::size_t n = std::min(step, mapText.size() - pos);
+    out.append(mapText.substr(pos, n));
+    pos += n;
+  }
+  out.append(mapText.substr(pos));
+  return out;
+}
+
+std::string removeFiller(std::string_view text, int group, int interval) {
+  if (group < 0) group = 0;
+  if (interval < 1) interval = 1;
+  const std::size_t g = static_cast<std::size_t>(group), step = static_cast<std::size_t>(interval);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  // The text as it stands is out + text[pos..]; a group stands at p = out.size() + 1 while p is
+  // short of that text's length, i.e. while more than one character is left to read.
+  while (text.size() - pos > 1) {
+    pos += std::min(g, text.size() - pos);
+    const std::size_t n = std::min(step, text.size() - pos);
+    out.append(text.substr(pos, n));
+    pos += n;
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+std::string makeSaveText(const engine::ValueMap& map, engine::Rng& rng) { return insertFiller(map.toText(), rng); }
+
+std::optional<engine::ValueMap> readSaveText(std::string_view content, std::string* why) {
+  std::string_view line = content.substr(0, content.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return engine::ValueMap::fromText(removeFiller(line), why);
+}
+
+std::string saveFilePath(engine::World& w) { return engine::files::join(globals(w).saveDir, kSaveFileName); }
+
+bool saveFileExists(engine::World& w) { return engine::files::exists(saveFilePath(w)); }
+
+bool deleteSaveFile(engine::World& w, std::string* error) {
+  if (!engine::files::remove(saveFilePath(w), error)) return false;
+  saveFileState(w).writeHeld = false;
+  saveFileState(w).holdReason.clear();
+  return true;
+}
+
+SaveFileState& saveFileState(engine::World& w) { return w.ext<SaveFileState>(); }
+
+bool Scr_SaveGame(engine::World& w) {
+  setSaveStamps(w);
+  const std::string saveText = makeSaveText(saveGame(w), w.rng());
+  SaveFileState& st = saveFileState(w);
+  if (st.writeHeld) {
+    // Neither the file nor the cloud copy may be replaced by what this run holds in memory.
+    logLine(w, "not saving: the save file could not be read at start-up (" + st.holdReason +
+                   "); it is kept as it is for the next start.");
+    return false;
+  }
+  std::string err;
+  const bool written = engine::files::writeWholeAtomic(saveFilePath(w), saveText, &err);
+  if (!written) logLine(w, "could not write the save file " + saveFilePath(w) + ": " + err);
+  uploadCloudCopy(w, saveText);
+  return written;
+}
+
+LoadResult Scr_LoadGame(engine::World& w) {
+  SaveFileState& st = saveFileState(w);
+  st.writeHeld = false;
+  st.holdReason.clear();
+  auto r = engine::files::readWhole(saveFilePath(w));
+  switch (r.status) {
+    case engine::files::ReadStatus::Missing:
+      return LoadResult::Missing;
+    case engine::files::ReadStatus::Unreadable:
+      st.writeHeld = true;
+      st.holdReason = r.error;
+      logLine(w, "the save file exists but could not be read (" + r.error +
+                     "); playing on the defaults this run and leaving the file untouched.");
+      return LoadResult::Unreadable;
+    case engine::files::ReadStatus::TooLarge:
+      logLine(w, "the save file is not a save: " + r.error);
+      return LoadResult::NotASave;
+    case engine::files::ReadStatus::Ok:
+      break;
+  }
+  std::string why;
+  auto map = readSaveText(r.data, &why);
+  if (!map) {
+    logLine(w, "the save file holds no map text: " + why);
+    return LoadResult::NotASave;
+  }
+  auto& m = saveGame(w);
+  for (const auto& [k, v] : map->items()) m.set(k, v);
+  return LoadResult::Loaded;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,68 @@
+#pragma once
+// The save file: the whole save map as one line of text with filler characters woven in, in the
+// platform's save area, written atomically at every save and read at start-up.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/rng.h"
+#include "engine/core/value.h"
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+inline constexpr std::string_view kSaveFileName = "quorvel.hvn";
+inline constexpr std::string_view kCloudSaveDescription = "Quorvel Android save game";
+
+// The filler: a group of kFillerGroup random printable characters before every kFillerInterval
+// characters of map text (never before the map text's last character). Writer, loader and the
+// cloud restore share these.
+inline constexpr int kFillerGroup = 5;
+inline constexpr int kFillerInterval = 32;
+
+// Inserts fresh filler groups into a map text (group >= 0 characters, interval >= 1).
+std::string insertFiller(std::string_view mapText, engine::Rng& rng, int group = kFillerGroup,
+                         int interval = kFillerInterval);
+// Takes the filler groups out again; exact for every text insertFiller made with the same constants.
+std::string removeFiller(std::string_view saveText, int group = kFillerGroup, int interval = kFillerInterval);
+
+// The save text of a map: its text form with filler.
+std::string makeSaveText(const engine::ValueMap& map, engine::Rng& rng);
+// The map in a save file's content (its first line, filler removed), or nullopt and why.
+// Also reads a cloud copy, which is the save text itself.
+std::optional<engine::ValueMap> readSaveText(std::string_view content, std::string* why = nullptr);
+
+// The save file's path in the world's save area.
+std::string saveFilePath(engine::World& w);
+bool saveFileExists(engine::World& w);
+// Deletes the save file; true when none is left. Also lifts the write hold of a file that could
+// not be read (it is gone now).
+bool deleteSaveFile(engine::World& w, std::string* error = nullptr);
+
+// Stamps the map, writes it whole to the save file and, on Android while signed in to the game
+// services and while Obj_God exists, uploads the same text as the cloud copy. Answers whether
+// the file was written. A failed write leaves the earlier file as it was.
+bool Scr_SaveGame(engine::World& w);
+
+enum class LoadResult {
+  Loaded,      // the file's keys were added to the save map
+  Missing,     // no file: nothing changed
+  Unreadable,  // a file exists but could not be read: it is kept, and saves hold off this run
+  NotASave,    // the file was read and holds no map text: nothing was added
+};
+
+// Reads the save file into the save map, adding its keys to those the map holds. The caller
+// judges the result by the key count. A file that exists but cannot be read is left alone and
+// the run's saves do not overwrite it (the game plays on what is in memory).
+LoadResult Scr_LoadGame(engine::World& w);
+
+// Per-world state of the save file.
+struct SaveFileState {
+  // Set while the save file of this run could not be read: writing now would replace the
+  // player's save with the defaults in memory.
+  bool writeHeld = false;
+  std::string holdReason;
+};
+SaveFileState& saveFileState(engine::World& w);
+
+}  // namespace quorvel

@@ -1,0 +1,181 @@
+#include "game/core/save_keys.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <unordered_map>
+
+#include "game/core/globals.h"
+#include "game/core/save_file.h"
+
+namespace quorvel {
+
+using engine::Value;
+using engine::services::PlatformKind;
+
+namespace {
+
+constexpr double kRateQuestionSeconds = 300;
+
+struct KeyTable {
+  std::vector<SaveKeyDefault> defs;
+  std::unordered_map<std::string, std::size_t> index;
+};
+
+// The table for one platform. Values that depend on the moment (the date stamp) or on the running
+// room (the rate timer) are filled in by saveKeyDefaults; here they hold a placeholder.
+KeyTable buildTable(PlatformKind platform) {
+  KeyTable t;
+  auto add = [&](std::string key, SaveKeyType type, Value v) {
+    t.index.emplace(key, t.defs.size());
+    t.defs.push_back({std::move(key), type, std::move(v)});
+  };
+  using T = SaveKeyType;
+  const bool android = platform == PlatformKind::Android;
+  const bool desktop = platform == PlatformKind::Desktop;
+
+  add("Sys_CurrentDate", T::Number, 0.0);
+  add("Sys_CurrentBuildDate", T::String, timeOfDayText(kBuildDateTime));
+  add("Sys_CurrentVersion", T::String, std::string(kGameVersion));
+  add("Sys_WelcomeMessageFull", T::Flag, 1);
+  add("Sys_FirstTime", T::Flag, 1);
+  if (android) {
+    add("Sys_GPCFirstTime", T::Flag, 1);
+    add("Sys_GPCUseServices", T::Flag, 1);
+  }
+  add("Sys_RateQuestion", T::Flag, 1);
+  add("Sys_RateQuestionTime", T::Number, kRateQuestionSeconds * 30);
+  add("Sys_MusicVol", T::Number, 10);
+  add("Sys_SFXVol", T::Number, 10);
+  add("Sys_Particles", T::Number, 3);
+  add("Sys_Decorations", T::Number, 3);
+  add("Sys_GamePadVibration", T::Number, 10);
+  add("Sys_GamePadSensibility", T::Number, 0.5);
+  if (desktop)
+    add("Sys_FullScreen", T::Flag, 0);
+  else
+    add("Sys_PowerSave", T::Flag, 0);
+  add("Sys_ShowFPS", T::Flag, 0);
+  add("Sys_DebugOverlay", T::Flag, 0);
+  add("Sys_Lang", T::Number, 0);
+  add("Data_CurrentChar", T::Number, 0);
+  add("Data_CurrentCompanion", T::Number, 0);
+  add("Data_Screws", T::Number, 0);
+  add("Data_TotalJumps", T::Number, 0);
+  add("Data_TotalScrews", T::Number, 0);
+  add("Data_TotalDeaths", T::Number, 0);
+  add("Data_DistanceTravelled", T::Number, 0);
+  add("Data_EnemiesKilled", T::Number, 0);
+  add("LAN_Victories", T::Number, 0);
+  add("LAN_Defeats", T::Number, 0);
+  add("LAN_Server_LastPort", T::Number, 5000);
+  add("LAN_Client_LastIP", T::String, "127.0.0.1");
+  add("LAN_Client_LastPort", T::Number, 5000);
+
+  for (int c = 1; c <= kChapters; ++c)
+    for (int l = 1; l <= kLevelsPerChapter; ++l) {
+      const std::string lk = levelKey(c, l);
+      for (std::string_view mode : kGameModes) {
+        add(levelRecordKey(mode, "Completed", lk), T::Flag, 0);
+        add(levelRecordKey(mode, "BestTime", lk), T::Number, -1);
+        if (mode != "Hardcore") add(levelRecordKey(mode, "BestDeaths", lk), T::Number, -1);
+        add(levelRecordKey(mode, "Medals", lk), T::String, std::string(kMedalNone));
+      }
+    }
+  return t;
+}
+
+const KeyTable& table(PlatformKind platform) {
+  static const KeyTable desktop = buildTable(PlatformKind::Desktop);
+  static const KeyTable android = buildTable(PlatformKind::Android);
+  static const KeyTable ios = buildTable(PlatformKind::IOS);
+  switch (platform) {
+    case PlatformKind::Android: return android;
+    case PlatformKind::IOS: return ios;
+    case PlatformKind::Desktop: break;
+  }
+  return desktop;
+}
+
+const SaveKeyDefault* findKey(PlatformKind platform, std::string_view key) {
+  const KeyTable& t = table(platform);
+  auto it = t.index.find(std::string(key));
+  return it == t.index.end() ? nullptr : &t.defs[it->second];
+}
+
+// The default as it is written now: the moment and the room fill the placeholders.
+Value liveDefault(engine::World& w, const SaveKeyDefault& d) {
+  if (d.key == "Sys_CurrentDate") return currentDateTime();
+  if (d.key == "Sys_RateQuestionTime") return kRateQuestionSeconds * w.roomSpeed;
+  return d.value;
+}
+
+}  // namespace
+
+std::string levelKey(int chapter, int level) { return "C" + std::to_string(chapter) + "_Lvl" + std::to_string(level); }
+
+std::string levelRecordKey(std::string_view mode, std::string_view field, std::string_view lk) {
+  std::string k = "SP_";
+  k.append(mode).append("_").append(field).append("_").append(lk);
+  return k;
+}
+
+std::vector<SaveKeyDefault> saveKeyDefaults(engine::World& w) {
+  std::vector<SaveKeyDefault> out = table(engine::services::platformKind(w)).defs;
+  for (auto& d : out) d.value = liveDefault(w, d);
+  return out;
+}
+
+bool isSaveKey(PlatformKind platform, std::string_view key) { return findKey(platform, key) != nullptr; }
+
+double saveNumber(engine::World& w, std::string_view key) {
+  if (auto v = saveGame(w).number(key)) return *v;
+  const SaveKeyDefault* d = findKey(engine::services::platformKind(w), key);
+  if (!d || d->type == SaveKeyType::String) return 0;
+  return liveDefault(w, *d).num();
+}
+
+std::string saveString(engine::World& w, std::string_view key) {
+  if (auto v = saveGame(w).string(key)) return *v;
+  const SaveKeyDefault* d = findKey(engine::services::platformKind(w), key);
+  if (!d || d->type != SaveKeyType::String) return "";
+  return liveDefault(w, *d).str();
+}
+
+double currentDateTime() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const double unixSeconds = duration<double>(now.time_since_epoch()).count();
+  // 25569 days lie between 30 December 1899 and 1 January 1970.
+  return (unixSeconds + static_cast<double>(local.tm_gmtoff)) / 86400.0 + 25569.0;
+}
+
+std::string timeOfDayText(double dateTime) {
+  double frac = dateTime - std::floor(dateTime);
+  long long secs = std::llround(frac * 86400.0) % 86400;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", secs / 3600, secs / 60 % 60, secs % 60);
+  return buf;
+}
+
+void setSaveStamps(engine::World& w) {
+  auto& m = saveGame(w);
+  m.set("Sys_CurrentDate", currentDateTime());
+  m.set("Sys_CurrentBuildDate", timeOfDayText(kBuildDateTime));
+  m.set("Sys_CurrentVersion", std::string(kGameVersion));
+}
+
+void Scr_Saving_ResetAll(engine::World& w) {
+  auto& m = saveGame(w);
+  for (auto& d : saveKeyDefaults(w)) m.set(std::move(d.key), std::move(d.value));
+  Scr_Saving_AddNewVars(w);
+  Scr_SaveGame(w);
+}
+
+void Scr_Saving_AddNewVars(engine::World& w) { Scr_SaveGame(w); }
+
+}  // namespace quorvel

@@ -1,0 +1,69 @@
+#pragma once
+// The one table of save keys: every key of the save map with its type and default, by platform,
+// and the operations that write the defaults.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/value.h"
+#include "engine/core/world.h"
+#include "engine/services/platform.h"
+
+namespace quorvel {
+
+// The single-player modes, in the order their per-level keys are written.
+inline constexpr std::array<std::string_view, 4> kGameModes{"Story", "TimeTrial", "Hardcore", "Mirror"};
+inline constexpr int kChapters = 8;
+inline constexpr int kLevelsPerChapter = 10;
+
+inline constexpr std::string_view kGameVersion = "1.7.2";
+// The build's date-time stamp, days since 30 December 1899 with the time of day as the fraction.
+inline constexpr double kBuildDateTime = 43785.4627329155;
+
+inline constexpr std::string_view kMedalNone = "No_Medal";
+
+// "C" + chapter + "_Lvl" + level, no leading zeros.
+std::string levelKey(int chapter, int level);
+// "SP_" + mode + "_" + field + "_" + levelKey: "SP_Story_BestTime_C1_Lvl1".
+std::string levelRecordKey(std::string_view mode, std::string_view field, std::string_view levelKey);
+
+enum class SaveKeyType { Number, String, Flag };
+
+struct SaveKeyDefault {
+  std::string key;
+  SaveKeyType type = SaveKeyType::Number;
+  engine::Value value;
+};
+
+// Whether a value is of the key type (flags are numbers).
+inline bool holdsType(const engine::Value& v, SaveKeyType type) {
+  return type == SaveKeyType::String ? v.isString() : v.isNumber();
+}
+
+// Every key of the table for the world's platform, in the order the defaults are written, with
+// the stamps as of now and the rate timer from the running room's speed. 1230 keys on the desktop
+// systems and iOS, 1232 on Android.
+std::vector<SaveKeyDefault> saveKeyDefaults(engine::World& w);
+// Whether `key` is in the table for that platform.
+bool isSaveKey(engine::services::PlatformKind platform, std::string_view key);
+
+// Reads of table keys that never fail: a key that is absent or holds the other type reads as the
+// key's default; a key outside the table reads as 0 or "".
+double saveNumber(engine::World& w, std::string_view key);
+std::string saveString(engine::World& w, std::string_view key);
+
+// The stamps every save writes: the date and time now, the build's time text, the version.
+void setSaveStamps(engine::World& w);
+// The current date and time in the same day-number form as kBuildDateTime (local time).
+double currentDateTime();
+// "HH:MM:SS" of the time of day of a day-number date-time.
+std::string timeOfDayText(double dateTime);
+
+// Writes every key of the table at its default (keys outside the table are left as they are),
+// then runs Scr_Saving_AddNewVars and saves.
+void Scr_Saving_ResetAll(engine::World& w);
+// Where keys added after the present defaults get their values; there are none yet. Saves.
+void Scr_Saving_AddNewVars(engine::World& w);
+
+}  // namespace quorvel
