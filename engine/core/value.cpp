@@ -150,7 +150,8 @@ std::string ValueMap::toText() const {
   for (const auto& [k, v] : m_) {
     // Keys are our own identifiers; a key that is not UTF-8 is escaped the same way as values
     // would be, but JSON keys must be strings, so it is stored hex-prefixed.
-    if (validUtf8(k))
+    // A key that itself starts with the escape prefix is escaped too, or it would read back as another key.
+    if (validUtf8(k) && k.rfind("\x01hex:", 0) != 0)
       j[k] = encode(v);
     else
       j["\x01hex:" + toHex(k.data(), k.size())] = encode(v);

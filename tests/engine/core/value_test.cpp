@@ -29,6 +29,7 @@ TEST(ValueMapText, RoundTripsHostileValuesExactly) {
   m.set("badutf8", std::string("\xff\xfe\x80"));
   m.set("", std::string("empty key"));
   m.set("key with\nnewline", 2.0);
+  m.set(std::string("\x01hex:6869"), 3.0);  // looks like an escaped key
   const std::string text = m.toText();
   EXPECT_EQ(text.find('\n'), std::string::npos) << "the text form is one line";
   std::string err;
