@@ -145,7 +145,10 @@ LoadResult Scr_LoadGame(engine::World& w) {
     return LoadResult::NotASave;
   }
   auto& m = saveGame(w);
-  for (const auto& [k, v] : map->items()) m.set(k, v);
+  if (m.empty())
+    m = std::move(*map);  // the start-up's case: nothing to merge with
+  else
+    for (const auto& [k, v] : map->items()) m.set(k, v);
   return LoadResult::Loaded;
 }
 
