@@ -149,7 +149,9 @@ TEST_F(WorldTest, TimerTable) {
       }
     }
     EXPECT_EQ(fired, c.fireFrames) << "timer value " << c.value;
-    if (!c.rearm) EXPECT_EQ(r->timer[4], -1) << c.value;
+    if (!c.rearm) {
+      EXPECT_EQ(r->timer[4], -1) << c.value;
+    }
     r->timer[4] = -1;
   }
 }
