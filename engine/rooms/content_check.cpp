@@ -1,0 +1,81 @@
+#include "engine/rooms/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/gfx/manifest.h"
+#include "engine/rooms/rooms.h"
+
+namespace engine::rooms {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isPng(const fs::path& p) {
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::ifstream f(p, std::ios::binary);
+  unsigned char head[8] = {};
+  if (!f.read(reinterpret_cast<char*>(head), 8)) return false;
+  return std::equal(head, head + 8, kSig);
+}
+
+}  // namespace
+
+ContentReport checkContent(World& world, const std::string& contentDir) {
+  ContentReport r;
+  Log& log = world.log();
+  auto say = [&](const std::string& line) {
+    ++r.problems;
+    log.debug("CONTENT: " + line);
+  };
+
+  const fs::path root(contentDir);
+  const std::string spritesJson = (root / "sprites" / "sprites.json").string();
+  r.problems += gfx::loadSpriteManifest(world.assets(), spritesJson, log);
+  r.sprites = static_cast<int>(world.assets().spriteCount());
+  for (int id = 0; id < r.sprites; ++id) {
+    const SpriteDef* d = world.assets().spriteDef(id);
+    if (!d || d->file.empty()) continue;
+    fs::path art = root / "sprites" / d->file;
+    if (!fs::is_regular_file(art))
+      say(spritesJson + ": " + d->name + ": art file " + d->file + " is missing");
+    else if (!isPng(art))
+      say(spritesJson + ": " + d->name + ": art file " + d->file + " is not a PNG");
+  }
+
+  const std::string soundsJson = (root / "sounds" / "sounds.json").string();
+  r.problems += gfx::loadSoundManifest(world.assets(), soundsJson, log);
+  r.sounds = static_cast<int>(world.assets().soundCount());
+  for (int id = 0; id < r.sounds; ++id) {
+    const SoundDef* d = world.assets().soundDef(id);
+    if (d && !d->file.empty() && !fs::is_regular_file(root / "sounds" / d->file))
+      say(soundsJson + ": " + d->name + ": sound file " + d->file + " is missing");
+  }
+
+  const fs::path rooms = root / "rooms";
+  RoomOrder order = loadRoomOrder((rooms / "order.txt").string(), log);
+  r.problems += order.problems;
+  std::set<std::string> listed(order.names.begin(), order.names.end());
+  std::vector<std::string> names = order.names;
+  std::error_code ec;
+  std::vector<std::string> unlisted;
+  for (const auto& e : fs::directory_iterator(rooms, ec))
+    if (e.is_regular_file() && e.path().extension() == ".tmj" && !listed.count(e.path().stem().string()))
+      unlisted.push_back(e.path().stem().string());
+  std::sort(unlisted.begin(), unlisted.end());
+  for (const std::string& n : unlisted) {
+    say((rooms / (n + ".tmj")).string() + ": not in the room order (rooms/order.txt)");
+    names.push_back(n);
+  }
+  for (const std::string& n : names) {
+    RoomLoad load = loadRoomFile((rooms / (n + ".tmj")).string(), world.kinds(), log);
+    r.problems += load.problems;
+    r.rooms += load.room.has_value();
+  }
+  return r;
+}
+
+}  // namespace engine::rooms

@@ -1,0 +1,20 @@
+#pragma once
+// The content check: loads everything the build supplies and reports every problem at once.
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace engine::rooms {
+
+struct ContentReport {
+  int problems = 0;  // each one is a "CONTENT: ..." line in the world's log
+  int sprites = 0, sounds = 0, rooms = 0;
+};
+
+// Loads the sprite and sound manifests of `contentDir` (sprites/sprites.json, sounds/sounds.json)
+// and checks that the files they name exist, then loads every room of rooms/order.txt and every
+// other room file in rooms/ (a room file missing from the order is a problem too). The world's
+// kinds must be registered first: the rooms' kinds and parameter blocks are checked against them.
+ContentReport checkContent(World& world, const std::string& contentDir);
+
+}  // namespace engine::rooms
