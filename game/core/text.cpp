@@ -1,0 +1,264 @@
+// The three lookups and the texts they compose at the call.
+#include "game/core/text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/mathutil.h"
+#include "game/core/globals.h"
+#include "game/core/text_tables.h"
+
+namespace quorvel {
+
+using namespace text_detail;
+
+namespace {
+
+// The language code of "Sys_Lang", or -1 when it is missing or not one of 0..3.
+int currentLanguage(engine::World& w) {
+  const engine::Value* v = saveGame(w).find("Sys_Lang");
+  if (!v || !v->isNumber()) return -1;
+  double d = v->num();
+  if (d != std::floor(d) || d < 0 || d >= kLanguages) return -1;
+  return static_cast<int>(d);
+}
+
+// The lookup rule that every table shares, for the rows that are not composed.
+// Answers nullptr for a composed row, which the caller composes.
+const TextRow* plainLookup(const TextTable& table, int id, int lang, std::string& out) {
+  if (id == kBlankTextId) {
+    out = lang >= 0 ? "" : kNoTranslation;
+    return nullptr;
+  }
+  const TextRow* row = table.row(id);
+  if (!row) {
+    out = kNoTranslation;
+    return nullptr;
+  }
+  switch (row->form) {
+    case RowForm::Shared: out = row->shared; return nullptr;
+    case RowForm::PerLanguage: {
+      const std::string* s = row->texts.get(lang);
+      out = s ? *s : kNoTranslation;
+      return nullptr;
+    }
+    case RowForm::Composed: break;
+  }
+  return row;
+}
+
+// A fixed part of a composed row in a language; nullptr when the row or language lacks it.
+const std::string* partText(const TextRow& row, std::string_view name, int lang) {
+  const LangTexts* p = row.part(name);
+  return p ? p->get(lang) : nullptr;
+}
+
+std::string labelIn(engine::World& w, int id, int lang) {
+  std::string out;
+  if (const TextRow* row = plainLookup(tables(w).labels, id, lang, out)) {
+    // Row 40, the log-in / log-out button, follows the sign-in state at this moment.
+    const TextSources& src = textSources(w);
+    bool signedIn = src.googlePlaySignedIn && src.googlePlaySignedIn(w);
+    const std::string* s = partText(*row, signedIn ? "signedIn" : "signedOut", lang);
+    out = s ? *s : kNoTranslation;
+  }
+  return out;
+}
+
+std::optional<GodFields> godOf(engine::World& w) {
+  const TextSources& src = textSources(w);
+  return src.god ? src.god(w) : std::nullopt;
+}
+
+// The current mode's label; "" without Obj_God or for a mode outside the four.
+std::string gameModeToDraw(engine::World& w, const std::optional<GodFields>& god, int lang) {
+  if (!god) return "";
+  const std::string& m = god->OnePlayer_GameMode;
+  int id = m == "Story" ? 7 : m == "TimeTrial" ? 8 : m == "Hardcore" ? 9 : m == "Mirror" ? 10 : 0;
+  return id ? labelIn(w, id, lang) : "";
+}
+
+std::string chapterTitle(engine::World& w, double chapter, int lang) {
+  if (chapter != std::floor(chapter) || chapter < 1 || chapter > kChapters) return "";
+  const std::string* s = tables(w).chapterTitles[static_cast<int>(chapter) - 1].get(lang);
+  return s ? *s : "";
+}
+
+// The current chapter's title; "" without Obj_God, for a chapter outside 1..8 or a language
+// outside 0..3.
+std::string chapterToDraw(engine::World& w, const std::optional<GodFields>& god, int lang) {
+  return god ? chapterTitle(w, god->CurrentChapter, lang) : "";
+}
+
+double selectedRow(engine::World& w) {
+  const TextSources& src = textSources(w);
+  return src.selectedRow ? src.selectedRow(w) : 0;
+}
+
+std::string cronoText(engine::World& w, double seconds) {
+  const TextSources& src = textSources(w);
+  return src.cronoText ? src.cronoText(seconds) : clockTextFallback(seconds);
+}
+
+// A save-map number as shown in a text; "???" when the key is missing or holds a text.
+std::string savedNumberText(engine::World& w, const std::string& key) {
+  auto v = saveGame(w).number(key);
+  return v ? engine::numToText(*v) : "???";
+}
+
+// The per-level save key of the selected challenge in the current mode and chapter.
+std::string selectedLevelKey(engine::World& w, const std::optional<GodFields>& god, const char* field) {
+  std::string mode = god ? god->OnePlayer_GameMode : "";
+  double chapter = god ? god->CurrentChapter : 0;
+  return "SP_" + mode + "_" + field + "_C" + engine::numToText(chapter) + "_Lvl" +
+         engine::numToText(selectedRow(w) + 1);
+}
+
+// Letters of an account name in upper case: ASCII and the accented Latin letters.
+std::string upperText(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < s.size()) {
+      // U+00E0..U+00FE are the capitals U+00C0..U+00DE shifted by 0x20, but for the division sign.
+      unsigned char n = static_cast<unsigned char>(s[i + 1]);
+      out += static_cast<char>(c);
+      out += static_cast<char>(n >= 0xA0 && n <= 0xBE && n != 0xB7 ? n - 0x20 : n);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The fixed part `name` of a composed row in a language. When it is missing the row gives the
+// fallback; when it is left empty in that language the row gives the empty text (the row is not
+// shown in that language). In both cases this answers nullptr with `out` set to that result.
+const std::string* fixedPart(const TextRow& row, std::string_view name, int lang, std::string& out) {
+  const std::string* p = partText(row, name, lang);
+  if (!p) out = kNoTranslation;
+  else if (p->empty()) out.clear();
+  else return p;
+  return nullptr;
+}
+
+std::string composeDescription(engine::World& w, int id, const TextRow& row, int lang) {
+  const std::optional<GodFields> god = godOf(w);
+  // The breadcrumb steps and the two three-line headings are composed in any language: their
+  // labels then show the fallback and the chapter title is empty.
+  switch (id) {
+    case -4: return gameModeToDraw(w, god, lang);
+    case -5: return chapterToDraw(w, god, lang);
+    case 20:
+      return gameModeToDraw(w, god, lang) + "\n" + chapterToDraw(w, god, lang) + "\n" + labelIn(w, 14, lang) + " " +
+             engine::numToText(selectedRow(w) + 1);
+    case 35: {
+      // Level rooms are "Room_C<chapter>_Lvl<level>": the 12th and 13th characters are the level.
+      const std::string& room = w.roomName();
+      std::string level = room.size() > 11 ? room.substr(11, 2) : "";
+      return gameModeToDraw(w, god, lang) + "\n" + chapterToDraw(w, god, lang) + "\n" + labelIn(w, 14, lang) + " " +
+             level;
+    }
+    default: break;
+  }
+  if (lang < 0) return kNoTranslation;
+
+  std::string out;
+  if (id >= 12 && id <= 19) {
+    // A chapter button: the mode, the chapter's title line, then its paragraph.
+    if (const std::string* para = fixedPart(row, "paragraph", lang, out)) {
+      const std::string* title = partText(row, "title", lang);
+      out = gameModeToDraw(w, god, lang) + "\n" + (title ? *title : chapterTitle(w, id - 11, lang)) + "\n\n" + *para;
+    }
+    return out;
+  }
+  switch (id) {
+    case 21:
+      if (const std::string* caption = fixedPart(row, "caption", lang, out)) {
+        auto best = saveGame(w).number(selectedLevelKey(w, god, "BestTime"));
+        out = *caption + cronoText(w, best ? *best : -1);
+      }
+      return out;
+    case 22:
+      if (const std::string* caption = fixedPart(row, "caption", lang, out)) {
+        std::string deaths = savedNumberText(w, selectedLevelKey(w, god, "BestDeaths"));
+        out = *caption + (deaths == "-1" ? std::string("???") : deaths);
+      }
+      return out;
+    case 24: case 25: case 26: case 27: case 28: case 29: {
+      static const char* const keys[] = {"Sys_MusicVol",    "Sys_SFXVol",             "Sys_Particles",
+                                         "Sys_Decorations", "Sys_GamePadSensibility", "Sys_GamePadVibration"};
+      if (const std::string* text = fixedPart(row, "text", lang, out)) out = *text + savedNumberText(w, keys[id - 24]);
+      return out;
+    }
+    case 38: {
+      const TextSources& src = textSources(w);
+      bool android = src.isAndroid && src.isAndroid(w);
+      if (const std::string* offer = fixedPart(row, android ? "android" : "elsewhere", lang, out))
+        out = *offer + engine::numToText(skipFeeForRoom(w.roomName())) + " " + labelIn(w, 36, lang);
+      return out;
+    }
+    case 43:
+      // The exit question with the warning that the level's progress is lost.
+      if (const std::string* warning = fixedPart(row, "warning", lang, out)) {
+        std::string question;
+        plainLookup(tables(w).descriptions, 6, lang, question);
+        out = question + *warning;
+      }
+      return out;
+    case 47: {
+      const std::string* idCaption = partText(row, "idCaption", lang);
+      const std::string* outro = partText(row, "outro", lang);
+      if (const std::string* intro = fixedPart(row, "intro", lang, out)) {
+        if (!idCaption || !outro) return kNoTranslation;
+        std::string name = god ? god->gp_pname : "", pid = god ? god->gp_pID : "";
+        out = *intro + upperText(name) + *idCaption + upperText(pid) + *outro;
+      }
+      return out;
+    }
+    default: break;
+  }
+  return kNoTranslation;
+}
+
+}  // namespace
+
+TextSources& textSources(engine::World& world) { return world.ext<TextSources>(); }
+
+std::string clockTextFallback(double seconds) {
+  if (seconds < 0 || !std::isfinite(seconds)) return "???";
+  long long hundredths = std::llround(seconds * 100.0);
+  long long h = hundredths / 360000, m = hundredths / 6000 % 60, s = hundredths / 100 % 60, c = hundredths % 100;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld.%02lld", h, m, s, c);
+  return buf;
+}
+
+int skipFeeForRoom(std::string_view roomName) {
+  int chapter = 1;
+  if (roomName.size() > 6 && roomName[6] >= '1' && roomName[6] <= '9') chapter = roomName[6] - '0';
+  return 80 + 80 * (chapter - 1);
+}
+
+std::string Scr_Trans_Menu_Buttons(engine::World& world, int id) { return labelIn(world, id, currentLanguage(world)); }
+
+std::string Scr_Trans_Menu_Descriptions(engine::World& world, int id) {
+  int lang = currentLanguage(world);
+  std::string out;
+  if (const TextRow* row = plainLookup(tables(world).descriptions, id, lang, out))
+    out = composeDescription(world, id, *row, lang);
+  return out;
+}
+
+std::string Scr_Trans_GooglePlayMessaged(engine::World& world, int id) {
+  int lang = currentLanguage(world);
+  std::string out;
+  if (plainLookup(tables(world).googlePlay, id, lang, out)) out = kNoTranslation;  // no composed rows
+  return out;
+}
+
+}  // namespace quorvel

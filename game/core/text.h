@@ -1,0 +1,78 @@
+#pragma once
+// The game's three text tables: button labels, descriptions and the phone-services dialog texts,
+// in English, Spanish, Portuguese and French. The texts live in content/text/ (labels.json,
+// descriptions.json, googleplay.json), are read once at start into per-world state and checked;
+// docs/content.md describes the files.
+//
+// Every lookup reads "Sys_Lang" from the save map at each call (0 English, 1 Spanish,
+// 2 Portuguese, 3 French), so a change of language shows at the next lookup. An id without a row,
+// or a language outside 0..3 (a missing "Sys_Lang" included), gives "NO TRANSLATION FOUND"; an
+// empty text stays empty; id -300 is the empty text in every language. Lookups never log and
+// never fail.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+inline constexpr const char* kNoTranslation = "NO TRANSLATION FOUND";
+inline constexpr int kBlankTextId = -300;
+
+// Label table: buttons, headings, breadcrumb steps, HUD words and statistics lines.
+std::string Scr_Trans_Menu_Buttons(engine::World& world, int id);
+// Description table: description panes, the level panel, the mode and chapter breadcrumb steps,
+// the pause heading and the message screens; many rows are composed from game state at the call.
+std::string Scr_Trans_Menu_Descriptions(engine::World& world, int id);
+// Texts of the phone-services start-up dialog.
+std::string Scr_Trans_GooglePlayMessaged(engine::World& world, int id);
+
+// What the composed texts read of objects that other parts of the game own. Each source is
+// optional; without it the lookups use the fallback named beside it. The game-wide controller,
+// the button widget and the platform services fill these in when they are set up.
+struct GodFields {
+  std::string OnePlayer_GameMode;
+  double CurrentChapter = 1;
+  std::string gp_pname;  // phone only; "" elsewhere and before the sign-in answer
+  std::string gp_pID;
+};
+struct TextSources {
+  // Obj_God's fields; nullopt while no Obj_God exists (the fallback).
+  std::function<std::optional<GodFields>(engine::World&)> god;
+  // `vert` of Obj_ButtonSys, the selected row (fallback 0).
+  std::function<double(engine::World&)> selectedRow;
+  // Whether the phone game services report the player signed in right now (fallback: no).
+  std::function<bool(engine::World&)> googlePlaySignedIn;
+  // Whether the game runs on Android (fallback: no).
+  std::function<bool(engine::World&)> isAndroid;
+  // The clock text of a time in seconds, "???" for -1 (fallback: clockTextFallback).
+  std::function<std::string(double)> cronoText;
+};
+TextSources& textSources(engine::World& world);
+
+// The clock text used until the level records provide theirs: hours, minutes and seconds of two
+// digits each and the hundredths, "HH:MM:SS.hh"; "???" for -1 (or any negative time).
+std::string clockTextFallback(double seconds);
+
+// The fee in screws for skipping the level of a level room ("Room_C<chapter>_Lvl<level>"):
+// 80 in chapter 1, 80 more for every chapter after it. A room name without a chapter digit in
+// its 7th character is charged as chapter 1.
+int skipFeeForRoom(std::string_view roomName);
+
+// --- loading and checking ---
+
+enum class TextTableId { Labels, Descriptions, GooglePlay };
+
+// Where the game's tables are read from.
+std::string defaultTextDir();
+// Reads the three files of `dir` into the world, replacing what it held. Every problem (a file
+// that cannot be read or parsed, a bad row, a missing id or language, a character its font
+// cannot draw) is written to the log as one "CONTENT: <file>: ..." line; answers their number.
+// A file that cannot be read or parsed leaves its table empty, so its lookups give the fallback.
+int loadTextTables(engine::World& world, const std::string& dir);
+// The same for one table given as text; fileLabel names it in the log.
+int loadTextTableText(engine::World& world, TextTableId table, std::string_view text, const std::string& fileLabel);
+
+}  // namespace quorvel
