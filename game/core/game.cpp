@@ -1,9 +1,14 @@
 #include "game/core/game.h"
 
 #include "game/core/demo_kinds.h"
+#include "game/core/text.h"
 
 namespace quorvel {
 
-void registerGame(engine::World& world) { registerDemoKinds(world); }
+void registerGame(engine::World& world) {
+  registerDemoKinds(world);
+  // The text tables, read and checked once per world.
+  loadTextTables(world, defaultTextDir());
+}
 
 }  // namespace quorvel
