@@ -2,10 +2,13 @@
 #include "game/core/text.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/mathutil.h"
+#include "engine/services/game_services.h"
+#include "engine/services/platform.h"
 #include "game/core/globals.h"
+#include "game/core/records.h"
+#include "game/core/save_keys.h"
 #include "game/core/text_tables.h"
 
 namespace quorvel {
@@ -57,8 +60,7 @@ std::string labelIn(engine::World& w, int id, int lang) {
   std::string out;
   if (const TextRow* row = plainLookup(tables(w).labels, id, lang, out)) {
     // Row 40, the log-in / log-out button, follows the sign-in state at this moment.
-    const TextSources& src = textSources(w);
-    bool signedIn = src.googlePlaySignedIn && src.googlePlaySignedIn(w);
+    bool signedIn = engine::services::gameServices(w).signedIn();
     const std::string* s = partText(*row, signedIn ? "signedIn" : "signedOut", lang);
     out = s ? *s : kNoTranslation;
   }
@@ -79,7 +81,7 @@ std::string gameModeToDraw(engine::World& w, const std::optional<GodFields>& god
 }
 
 std::string chapterTitle(engine::World& w, double chapter, int lang) {
-  if (chapter != std::floor(chapter) || chapter < 1 || chapter > kChapters) return "";
+  if (chapter != std::floor(chapter) || chapter < 1 || chapter > kTitledChapters) return "";
   const std::string* s = tables(w).chapterTitles[static_cast<int>(chapter) - 1].get(lang);
   return s ? *s : "";
 }
@@ -95,15 +97,12 @@ double selectedRow(engine::World& w) {
   return src.selectedRow ? src.selectedRow(w) : 0;
 }
 
-std::string cronoText(engine::World& w, double seconds) {
-  const TextSources& src = textSources(w);
-  return src.cronoText ? src.cronoText(seconds) : clockTextFallback(seconds);
-}
-
-// A save-map number as shown in a text; "???" when the key is missing or holds a text.
-std::string savedNumberText(engine::World& w, const std::string& key) {
+// A stored best time or fewest deaths: a number of 0 or more; -1, an absent key, another type or
+// a value no run can have is "none yet".
+std::optional<double> storedRecord(engine::World& w, const std::string& key) {
   auto v = saveGame(w).number(key);
-  return v ? engine::numToText(*v) : "???";
+  if (!v || !std::isfinite(*v) || *v < 0) return std::nullopt;
+  return v;
 }
 
 // The per-level save key of the selected challenge in the current mode and chapter.
@@ -179,25 +178,25 @@ std::string composeDescription(engine::World& w, int id, const TextRow& row, int
   switch (id) {
     case 21:
       if (const std::string* caption = fixedPart(row, "caption", lang, out)) {
-        auto best = saveGame(w).number(selectedLevelKey(w, god, "BestTime"));
-        out = *caption + cronoText(w, best ? *best : -1);
+        auto best = storedRecord(w, selectedLevelKey(w, god, "BestTime"));
+        out = *caption + Scr_SecondsToCronoText(best ? *best : -1);
       }
       return out;
     case 22:
       if (const std::string* caption = fixedPart(row, "caption", lang, out)) {
-        std::string deaths = savedNumberText(w, selectedLevelKey(w, god, "BestDeaths"));
-        out = *caption + (deaths == "-1" ? std::string("???") : deaths);
+        auto deaths = storedRecord(w, selectedLevelKey(w, god, "BestDeaths"));
+        out = *caption + (deaths ? engine::numToText(*deaths) : std::string("???"));
       }
       return out;
     case 24: case 25: case 26: case 27: case 28: case 29: {
       static const char* const keys[] = {"Sys_MusicVol",    "Sys_SFXVol",             "Sys_Particles",
                                          "Sys_Decorations", "Sys_GamePadSensibility", "Sys_GamePadVibration"};
-      if (const std::string* text = fixedPart(row, "text", lang, out)) out = *text + savedNumberText(w, keys[id - 24]);
+      if (const std::string* text = fixedPart(row, "text", lang, out))
+        out = *text + engine::numToText(saveNumber(w, keys[id - 24]));
       return out;
     }
     case 38: {
-      const TextSources& src = textSources(w);
-      bool android = src.isAndroid && src.isAndroid(w);
+      bool android = engine::services::platformKind(w) == engine::services::PlatformKind::Android;
       if (const std::string* offer = fixedPart(row, android ? "android" : "elsewhere", lang, out))
         out = *offer + engine::numToText(skipFeeForRoom(w.roomName())) + " " + labelIn(w, 36, lang);
       return out;
@@ -228,15 +227,6 @@ std::string composeDescription(engine::World& w, int id, const TextRow& row, int
 }  // namespace
 
 TextSources& textSources(engine::World& world) { return world.ext<TextSources>(); }
-
-std::string clockTextFallback(double seconds) {
-  if (seconds < 0 || !std::isfinite(seconds)) return "???";
-  long long hundredths = std::llround(seconds * 100.0);
-  long long h = hundredths / 360000, m = hundredths / 6000 % 60, s = hundredths / 100 % 60, c = hundredths % 100;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld.%02lld", h, m, s, c);
-  return buf;
-}
 
 int skipFeeForRoom(std::string_view roomName) {
   int chapter = 1;

@@ -29,9 +29,10 @@ std::string Scr_Trans_Menu_Descriptions(engine::World& world, int id);
 // Texts of the phone-services start-up dialog.
 std::string Scr_Trans_GooglePlayMessaged(engine::World& world, int id);
 
-// What the composed texts read of objects that other parts of the game own. Each source is
-// optional; without it the lookups use the fallback named beside it. The game-wide controller,
-// the button widget and the platform services fill these in when they are set up.
+// What the composed texts read of the game-wide controller and the button widget, which are set
+// up elsewhere: they fill these in when they are created. Without a source the lookups use the
+// fallback named beside it. (The language, the settings, the records, the platform kind and the
+// phone services' sign-in state are read directly.)
 struct GodFields {
   std::string OnePlayer_GameMode;
   double CurrentChapter = 1;
@@ -43,18 +44,8 @@ struct TextSources {
   std::function<std::optional<GodFields>(engine::World&)> god;
   // `vert` of Obj_ButtonSys, the selected row (fallback 0).
   std::function<double(engine::World&)> selectedRow;
-  // Whether the phone game services report the player signed in right now (fallback: no).
-  std::function<bool(engine::World&)> googlePlaySignedIn;
-  // Whether the game runs on Android (fallback: no).
-  std::function<bool(engine::World&)> isAndroid;
-  // The clock text of a time in seconds, "???" for -1 (fallback: clockTextFallback).
-  std::function<std::string(double)> cronoText;
 };
 TextSources& textSources(engine::World& world);
-
-// The clock text used until the level records provide theirs: hours, minutes and seconds of two
-// digits each and the hundredths, "HH:MM:SS.hh"; "???" for -1 (or any negative time).
-std::string clockTextFallback(double seconds);
 
 // The fee in screws for skipping the level of a level room ("Room_C<chapter>_Lvl<level>"):
 // 80 in chapter 1, 80 more for every chapter after it. A room name without a chapter digit in

@@ -366,12 +366,12 @@ void checkTable(Reporter& rep, TextTableId t, TextTable& table) {
   }
 }
 
-void readChapters(Reporter& rep, const json& top, std::array<LangTexts, kChapters>& out) {
+void readChapters(Reporter& rep, const json& top, std::array<LangTexts, kTitledChapters>& out) {
   if (!top.contains("chapters") || !top["chapters"].is_array()) {
     rep.say("file", "no \"chapters\" list");
     return;
   }
-  std::array<bool, kChapters> seen{};
+  std::array<bool, kTitledChapters> seen{};
   int index = 0;
   for (const json& c : top["chapters"]) {
     std::string where = "chapter entry " + std::to_string(index++);
@@ -380,7 +380,7 @@ void readChapters(Reporter& rep, const json& top, std::array<LangTexts, kChapter
       continue;
     }
     long long n = c["chapter"].get<long long>();
-    if (n < 1 || n > kChapters) {
+    if (n < 1 || n > kTitledChapters) {
       rep.say(where, "chapter must be 1 to 8");
       continue;
     }
@@ -391,7 +391,7 @@ void readChapters(Reporter& rep, const json& top, std::array<LangTexts, kChapter
     seen[n - 1] = true;
     readLangTexts(rep, where, c, out[n - 1]);
   }
-  for (int n = 1; n <= kChapters; ++n) {
+  for (int n = 1; n <= kTitledChapters; ++n) {
     std::string where = "chapter " + std::to_string(n);
     if (!seen[n - 1]) {
       rep.say(where, "missing");
@@ -433,7 +433,7 @@ int loadTextTableText(engine::World& world, TextTableId t, std::string_view text
   Reporter rep{fileLabel, world.log()};
   TextTables& all = tables(world);
   TextTable fresh;
-  std::array<LangTexts, kChapters> chapters{};
+  std::array<LangTexts, kTitledChapters> chapters{};
   auto store = [&] {
     tableOf(all, t) = std::move(fresh);
     if (t == TextTableId::Descriptions) all.chapterTitles = chapters;

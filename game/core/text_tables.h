@@ -14,7 +14,7 @@
 namespace quorvel::text_detail {
 
 inline constexpr int kLanguages = 4;  // 0 English, 1 Spanish, 2 Portuguese, 3 French
-inline constexpr int kChapters = 8;
+inline constexpr int kTitledChapters = 8;
 
 // One text per language; a language the file left out is absent and looks up as the fallback.
 struct LangTexts {
@@ -52,7 +52,7 @@ struct TextTable {
 
 struct TextTables {
   TextTable labels, descriptions, googlePlay;
-  std::array<LangTexts, kChapters> chapterTitles;  // chapter c at c - 1
+  std::array<LangTexts, kTitledChapters> chapterTitles;  // chapter c at c - 1
 };
 
 inline TextTables& tables(engine::World& w) { return w.ext<TextTables>(); }

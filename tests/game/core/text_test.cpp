@@ -8,7 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/mathutil.h"
+#include "engine/services/game_services.h"
+#include "engine/services/platform.h"
 #include "game/core/font_glyphs.h"
 #include "game/core/globals.h"
 #include "game/core/text_tables.h"
@@ -162,8 +163,8 @@ TEST_F(TextTest, LanguageIsReadAtEveryCall) {
 }
 
 TEST_F(TextTest, LogInButtonFollowsTheSignInStateAtTheCall) {
-  bool signedIn = true;
-  quorvel::textSources(w).googlePlaySignedIn = [&](engine::World&) { return signedIn; };
+  bool& signedIn = engine::services::gameServicesStandIn(w)->isSignedIn;
+  signedIn = true;
   lang(0);
   EXPECT_EQ(label(40), "LOG OUT FROM GOOGLE PLAY SESSION");
   signedIn = false;
@@ -175,8 +176,7 @@ TEST_F(TextTest, LogInButtonFollowsTheSignInStateAtTheCall) {
   EXPECT_EQ(label(40), "FECHAR ESTA SESSÃO DO GOOGLE PLAY");
   lang(7);
   EXPECT_EQ(label(40), kNoTranslation);
-  // Without the services the player counts as signed out.
-  quorvel::textSources(w).googlePlaySignedIn = nullptr;
+  signedIn = false;
   lang(1);
   EXPECT_EQ(label(40), "INICIAR SESIÓN EN GOOGLE PLAY");
 }
@@ -302,18 +302,15 @@ TEST_F(TextTest, LevelPanelShowsBestTimeAndFewestDeaths) {
   // Another challenge row reads its own keys.
   row(7);
   EXPECT_EQ(desc(21), "VOTRE MEILLEUR TEMPS: ???");
-  // The level records' clock text is used once it is wired in.
+  // A record no run can have, or of the wrong type, shows as none yet.
   row(6);
-  quorvel::textSources(w).cronoText = [](double s) { return "<" + engine::numToText(s) + ">"; };
-  EXPECT_EQ(desc(21), "VOTRE MEILLEUR TEMPS: <75.50>");
-}
-
-TEST_F(TextTest, ClockTextFallback) {
-  const std::pair<double, const char*> cases[] = {
-      {-1, "???"}, {0, "00:00:00.00"}, {75.5, "00:01:15.50"}, {3725.07, "01:02:05.07"},
-      {59.996, "00:01:00.00"}, {12.996, "00:00:13.00"}, {36000, "10:00:00.00"},
-  };
-  for (auto [s, text] : cases) EXPECT_EQ(quorvel::clockTextFallback(s), text) << s;
+  save.set("SP_Mirror_BestTime_C4_Lvl7", "fast");
+  save.set("SP_Mirror_BestDeaths_C4_Lvl7", -3);
+  EXPECT_EQ(desc(21), "VOTRE MEILLEUR TEMPS: ???");
+  EXPECT_EQ(desc(22), "MOINDRE NOMBRE DE MORTS: ???");
+  // Without Obj_God there is no mode or chapter to read: nothing is recorded under those keys.
+  quorvel::textSources(w).god = nullptr;
+  EXPECT_EQ(desc(21), "VOTRE MEILLEUR TEMPS: ???");
 }
 
 TEST_F(TextTest, SettingPanesShowTheCurrentValue) {
@@ -337,11 +334,11 @@ TEST_F(TextTest, SettingPanesShowTheCurrentValue) {
   EXPECT_TRUE(endsWith(desc(24), "\n\nVOLUMEN ACTUAL: 10"));
   lang(3);
   EXPECT_TRUE(endsWith(desc(28), "\n\nSENSIBILITÉ DU GAMEPAD: 0.60"));
-  // A setting missing from the save map, or holding a text, shows as unknown.
-  save.erase("Sys_MusicVol");
+  // A setting missing from the save map, or holding a text, reads as its default.
+  save.erase("Sys_GamePadSensibility");
   save.set("Sys_SFXVol", "loud");
-  EXPECT_TRUE(endsWith(desc(24), "VOLUME ACTUEL: ???"));
-  EXPECT_TRUE(endsWith(desc(25), "VOLUME ACTUEL: ???"));
+  EXPECT_TRUE(endsWith(desc(28), "SENSIBILITÉ DU GAMEPAD: 0.50"));
+  EXPECT_TRUE(endsWith(desc(25), "VOLUME ACTUEL: 10"));
 }
 
 TEST_F(TextTest, SkipOfferChargesByChapter) {
@@ -354,14 +351,16 @@ TEST_F(TextTest, SkipOfferChargesByChapter) {
   enterRoom("Room_C3_Lvl2");
   EXPECT_TRUE(endsWith(desc(38), "\n\nCOST OF THE FEE: 240 SCREWS")) << desc(38);
   EXPECT_EQ(desc(38).find("WATCH AND ADD"), std::string::npos);
-  quorvel::textSources(w).isAndroid = [](engine::World&) { return true; };
+  engine::services::platform(w).kind = engine::services::PlatformKind::IOS;
+  EXPECT_TRUE(endsWith(desc(38), "\n\nCOST OF THE FEE: 240 SCREWS")) << "no ads on iOS";
+  engine::services::platform(w).kind = engine::services::PlatformKind::Android;
   EXPECT_TRUE(endsWith(desc(38), "\n\nCOST OF THE FEE WITH SCREWS: 240 SCREWS")) << desc(38);
   lang(1);
   EXPECT_TRUE(endsWith(desc(38), "\n\nCOSTE DE LA TASA CON TORNILLOS: 240 TORNILLOS"));
   enterRoom("Room_C8_Lvl1");
   lang(3);
   EXPECT_TRUE(endsWith(desc(38), "\n\nMONTANT À PAYER AVEC DES VIS: 640 VISSER"));
-  quorvel::textSources(w).isAndroid = nullptr;
+  engine::services::platform(w).kind = engine::services::PlatformKind::Desktop;
   EXPECT_TRUE(endsWith(desc(38), "\n\nMONTANT À PAYER: 640 VISSER"));
 }
 
@@ -536,7 +535,7 @@ TEST_F(TextTest, DamagedRowsLookUpAsTheFallbackWhereTheyLackAText) {
   enterRoom("Room_C1_Lvl1");
   lang(0);
   EXPECT_TRUE(endsWith(desc(38), "COST OF THE FEE: 80 SCREWS"));
-  quorvel::textSources(w).isAndroid = [](engine::World&) { return true; };
+  engine::services::platform(w).kind = engine::services::PlatformKind::Android;
   EXPECT_EQ(desc(38), kNoTranslation);
   EXPECT_EQ(desc(21), "YOUR BEST TIME: ???");
   lang(1);
