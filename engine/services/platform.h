@@ -15,10 +15,11 @@ struct PlatformState {
   bool networkConnected = true;
 };
 
-inline PlatformState& platform(World& w) { return w.ext<PlatformState>(); }
-inline PlatformKind platformKind(World& w) { return platform(w).kind; }
+// The world's platform state (part of its services, services.h).
+PlatformState& platform(World& w);
 
 inline bool isPhone(PlatformKind k) { return k == PlatformKind::Android || k == PlatformKind::IOS; }
+inline bool isDesktop(PlatformKind k) { return k == PlatformKind::Desktop; }
 
 inline std::string_view platformName(PlatformKind k) {
   switch (k) {
@@ -28,5 +29,7 @@ inline std::string_view platformName(PlatformKind k) {
   }
   return "desktop";
 }
+
+inline PlatformKind platformKind(World& w) { return platform(w).kind; }
 
 }  // namespace engine::services
