@@ -1,5 +1,6 @@
 #include "game/core/game.h"
 
+#include "game/core/core_kinds.h"
 #include "game/core/demo_kinds.h"
 #include "game/core/text.h"
 
@@ -7,6 +8,7 @@ namespace quorvel {
 
 void registerGame(engine::World& world) {
   registerDemoKinds(world);
+  registerCoreKinds(world);
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
 }

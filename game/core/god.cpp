@@ -1,0 +1,273 @@
+#include "game/core/god.h"
+
+#include <regex>
+
+#include "engine/core/mathutil.h"
+#include "engine/services/services.h"
+#include "game/core/achievements.h"
+#include "game/core/build_settings.h"
+#include "game/core/globals.h"
+#include "game/platformer/controller.h"
+#include "game/platformer/pause_menu.h"
+
+namespace quorvel {
+
+namespace {
+
+namespace svc = engine::services;
+
+constexpr const char* kFirstRoom = "Room_LangPick";
+constexpr const char* kMenuRoom = "Room_Menu";
+
+// A number or text of an answer as text.
+std::string asText(const engine::Value* v) {
+  if (!v) return "";
+  return v->isString() ? v->str() : engine::numToText(v->num());
+}
+
+double saveNum(engine::World& w, std::string_view key, double fallback) {
+  return saveGame(w).numberOr(key, fallback);
+}
+bool saveFlag(engine::World& w, std::string_view key) { return saveGame(w).numberOr(key, 0) >= 0.5; }
+
+}  // namespace
+
+void Obj_God::onCreate() {
+  engine::World& w = world();
+  depth = kDepth;
+  persistent = true;
+
+  OnePlayer_GameMode = "Story";
+  MenuSection = 0;
+  CurrentChapter = 1;
+  InLevel = 0;
+  CurrentLevel = "";
+  CurrentMusic = engine::kNoSound;
+  ActivatePause = 0;
+
+  RateQuestionTimeLeft = saveNum(w, "Sys_RateQuestionTime", 300 * w.roomSpeed);
+
+  w.globals().set("Characters", 5);
+
+  if (svc::platformKind(w) == svc::PlatformKind::Android) {
+    cloud_sync = 1;
+    cloud_message = "";
+    cloud_sync_id = -1;
+    cloud_save_id = -1;
+    gp_pname = "";
+    gp_pID = "";
+
+    if (saveFlag(w, "Sys_GPCUseServices")) {
+      if (saveFlag(w, "Sys_GPCFirstTime")) OfferGooglePlay();
+      else ConnectGooglePlay();
+    } else {
+      w.gotoRoom(kMenuRoom);
+    }
+
+    ads_app_id = std::string(build::kAdsAppId);
+    rewarded_id = std::string(build::kRewardedUnitId);
+    rewarded_loaded = 0;
+    rewarded_viewed = 0;
+    rewarded_type = "";
+    svc::Ads& ads = svc::of(w).ads();
+    ads.loadRewarded(rewarded_id);
+    ads.setTestDevice(build::kAdsTestDevice);
+  }
+
+  timer[kServicesPassTimer] = 5;
+}
+
+void Obj_God::onBeginStep() {
+  // Fullscreen and the debug overlay follow the settings (see the presentation layer).
+}
+
+void Obj_God::onStep() {
+  engine::World& w = world();
+
+  // The start-up cloud poll: a sign-in noticed here starts the synchronisation.
+  if (svc::platformKind(w) == svc::PlatformKind::Android && MenuSection == 0 && w.roomName() == kFirstRoom &&
+      saveFlag(w, "Sys_GPCUseServices") && cloud_sync == 0) {
+    svc::GameServices& gs = svc::gameServices(w);
+    if (gs.available() && gs.signedIn()) startCloudSync();
+  }
+
+  // The rate timer counts only the frames in which a level is played and not paused.
+  if (saveFlag(w, "Sys_RateQuestion")) {
+    if (w.exists<Obj_Controller>()) {
+      if (timer[kRateTimer] < 0 && RateQuestionTimeLeft > 0) timer[kRateTimer] = RateQuestionTimeLeft;
+    } else if (timer[kRateTimer] >= 0) {
+      RateQuestionTimeLeft = timer[kRateTimer];
+      saveGame(w).set("Sys_RateQuestionTime", RateQuestionTimeLeft);
+      timer[kRateTimer] = -1;
+    }
+  }
+
+  // The level music stays paused while the pause menu is open.
+}
+
+void Obj_God::onTimer(int n) {
+  engine::World& w = world();
+  switch (n) {
+    case kRateTimer:
+      saveGame(w).set("Sys_RateQuestionTime", 0);
+      RateQuestionTimeLeft = 0;
+      break;
+    case kServicesPassTimer:
+      Scr_AchievementPass(svc::of(w), w.log(), w.roomName(), saveGame(w));
+      timer[kServicesPassTimer] = 3 * w.roomSpeed;
+      break;
+    case kSignInTimer:
+      svc::gameServices(w).signIn();
+      break;
+    default: break;
+  }
+}
+
+void Obj_God::StoreRateTime() {
+  engine::World& w = world();
+  if (!saveFlag(w, "Sys_RateQuestion")) return;
+  if (timer[kRateTimer] >= 0) {
+    RateQuestionTimeLeft = timer[kRateTimer];
+  } else if (RateQuestionTimeLeft <= 0) {
+    // Run out, or never started because the prompt was already due.
+    RateQuestionTimeLeft = -1;
+  }
+  // A stopped timer with time left was parked (a pause resumed in this very frame): its time stays.
+  saveGame(w).set("Sys_RateQuestionTime", RateQuestionTimeLeft);
+  timer[kRateTimer] = -1;
+}
+
+void Obj_God::ApplyMusic() {}
+
+void Obj_God::OfferGooglePlay() {
+  if (world().roomName() != kFirstRoom) return;
+  // The offer dialog comes with the start-up screens.
+}
+
+void Obj_God::ConnectGooglePlay() {
+  if (world().roomName() != kFirstRoom) return;
+  // The sign-in and synchronisation dialog comes with the start-up screens.
+}
+
+void Obj_God::startCloudSync() {
+  cloud_sync = 1;
+  cloud_sync_id = svc::gameServices(world()).cloudSync();
+}
+
+void Obj_God::onEndStep() {}
+
+void Obj_God::onRoomEnd() { cloud_message = ""; }
+
+void Obj_God::onDraw() {}
+
+void Obj_God::onDrawGui() {}
+
+void Obj_God::onAsync(const engine::AsyncEvent& e) {
+  if (svc::platformKind(world()) != svc::PlatformKind::Android) return;
+  if (e.type == svc::kSocialEvent) onSignInAnswer(e);
+  else if (e.type == svc::kCloudEvent) onCloudAnswer(e);
+  else if (e.type == svc::kAdsEvent) onAdsAnswer(e);
+}
+
+void Obj_God::onSignInAnswer(const engine::AsyncEvent& e) {
+  engine::World& w = world();
+  if (e.data.stringOr("event", "") != "signin") return;
+  gp_pname = asText(e.data.find("name"));
+  gp_pID = asText(e.data.find("id"));
+  w.log().debug("TEST - GOOGLE PLAY NAME: " + gp_pname);
+  w.log().debug("TEST - GOOGLE PLAY ID: " + gp_pID);
+  if (w.roomName() == kFirstRoom) {
+    if (svc::gameServices(w).signedIn() && cloud_sync == 0) startCloudSync();
+  }
+}
+
+void Obj_God::onCloudAnswer(const engine::AsyncEvent& e) {
+  auto id = e.data.number("id");
+  if (!id) return;
+  if (cloud_save_id != -1 && *id == cloud_save_id) cloud_save_id = -1;
+}
+
+void Obj_God::onAdsAnswer(const engine::AsyncEvent& e) {
+  engine::World& w = world();
+  svc::Ads& ads = svc::of(w).ads();
+  ads.setTestDevice(build::kAdsTestDevice);
+  const std::string kind = e.data.stringOr("event", "");
+  if (kind == svc::kAdLoaded) {
+    w.log().debug("Anuncios AdMob: El video de recompensa ya esta disponible");
+    rewarded_viewed = 0;
+    rewarded_loaded = 1;
+  } else if (kind == svc::kAdLoadFailed) {
+    rewarded_loaded = 0;
+    w.log().debug("Anuncios AdMob: Error con codigo" + asText(e.data.find("code")));
+    w.log().debug("Anuncios AdMob: Reintentando obtener video...");
+    ads.loadRewarded(rewarded_id);
+  } else if (kind == svc::kAdOpened) {
+    w.log().debug("Anuncios AdMob: Se ha abierto el anuncio");
+  } else if (kind == svc::kAdStarted) {
+    w.log().debug("Anuncios AdMob: El anuncio ha comenzado");
+  } else if (kind == svc::kAdWatched) {
+    w.log().debug("Anuncios AdMob: El anuncio se ha visto por completo");
+    rewarded_viewed = 1;
+  } else if (kind == svc::kAdClosed) {
+    w.log().debug("Anuncios AdMob: El anuncio se ha cerrado");
+    rewardOnClose();
+    rewarded_type = "";
+  }
+}
+
+void Obj_God::rewardOnClose() {
+  engine::World& w = world();
+  svc::Ads& ads = svc::of(w).ads();
+  if (rewarded_type != "SkipLevel") {
+    w.log().debug("Anuncios AdMob: No se encontro el premio que se debe otorgar");
+    return;
+  }
+  if (rewarded_viewed == 0) {
+    w.log().debug("Anuncios AdMob: El ususario cerro el anuncio antes de que terminase. No hay recompensa.");
+    rewarded_viewed = 0;
+    rewarded_loaded = 0;
+    ads.loadRewarded(rewarded_id);
+    if (auto* pause = w.first<Obj_PauseMenu>()) pause->BuildPauseButtons();
+    return;
+  }
+  w.log().debug("Anuncios AdMob: El ususario vio el anuncio completo. Dar recompensa.");
+  rewarded_viewed = 0;
+  rewarded_loaded = 0;
+  ads.loadRewarded(rewarded_id);
+  // The skip is offered only inside a level room; the room's name says which level it completes.
+  static const std::regex kLevelRoom(R"(Room_C(\d)_Lvl(\d{1,2}))");
+  std::smatch m;
+  const std::string room = w.roomName();
+  if (!std::regex_match(room, m, kLevelRoom)) {
+    w.log().debug("Anuncios AdMob: reward outside a level room (" + room + "), nothing is skipped");
+    return;
+  }
+  saveGame(w).set("SP_" + OnePlayer_GameMode + "_Completed_C" + m[1].str() + "_Lvl" + m[2].str(), 1);
+  // Saved with the save file's writer once it is in.
+  w.gotoNextRoom();
+}
+
+void registerGod(engine::World& w) {
+  auto& k = w.kinds();
+  k.add<Obj_God>("Obj_God");
+  k.field("OnePlayer_GameMode", &Obj_God::OnePlayer_GameMode);
+  k.field("MenuSection", &Obj_God::MenuSection);
+  k.field("CurrentChapter", &Obj_God::CurrentChapter);
+  k.field("InLevel", &Obj_God::InLevel);
+  k.field("CurrentMusic", &Obj_God::CurrentMusic);
+  k.field("ActivatePause", &Obj_God::ActivatePause);
+  k.field("RateQuestionTimeLeft", &Obj_God::RateQuestionTimeLeft);
+  k.field("cloud_sync", &Obj_God::cloud_sync);
+  k.field("cloud_message", &Obj_God::cloud_message);
+  k.field("cloud_sync_id", &Obj_God::cloud_sync_id);
+  k.field("cloud_save_id", &Obj_God::cloud_save_id);
+  k.field("gp_pname", &Obj_God::gp_pname);
+  k.field("gp_pID", &Obj_God::gp_pID);
+  k.field("ads_app_id", &Obj_God::ads_app_id);
+  k.field("rewarded_id", &Obj_God::rewarded_id);
+  k.field("rewarded_loaded", &Obj_God::rewarded_loaded);
+  k.field("rewarded_viewed", &Obj_God::rewarded_viewed);
+  k.field("rewarded_type", &Obj_God::rewarded_type);
+}
+
+}  // namespace quorvel

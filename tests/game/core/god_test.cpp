@@ -1,0 +1,367 @@
+#include "game/core/god.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/services/services.h"
+#include "game/core/build_settings.h"
+#include "game/core/game.h"
+#include "game/core/globals.h"
+#include "game/platformer/controller.h"
+#include "game/platformer/pause_menu.h"
+#include "support/test_world.h"
+
+namespace svc = engine::services;
+using quorvel::Obj_Controller;
+using quorvel::Obj_God;
+using quorvel::Obj_PauseMenu;
+using testing_support::RoomBuilder;
+using testing_support::TestWorld;
+
+namespace {
+
+// The first room, the menu and two level rooms of chapter 1, each level with its controller.
+struct GodWorld : TestWorld {
+  explicit GodWorld(svc::PlatformKind platform = svc::PlatformKind::Desktop) {
+    quorvel::registerGame(*this);
+    svc::platform(*this).kind = platform;
+    RoomBuilder("Room_LangPick").addTo(*this);
+    RoomBuilder("Room_Menu").addTo(*this);
+    RoomBuilder("Room_C1_Lvl1").place("Obj_Controller", 0, 0).addTo(*this);
+    RoomBuilder("Room_C1_Lvl2").place("Obj_Controller", 0, 0).addTo(*this);
+    auto& save = quorvel::saveGame(*this);
+    save.set("Sys_RateQuestion", 1);
+    save.set("Sys_RateQuestionTime", 9000);
+    save.set("Sys_MusicVol", 10);
+    start();
+  }
+  Obj_God* makeGod() { return create<Obj_God>(0, 0); }
+  void go(const std::string& room) {
+    gotoRoom(room);
+    step();
+  }
+  svc::Services& services() { return svc::of(*this); }
+  engine::ValueMap& save() { return quorvel::saveGame(*this); }
+};
+
+TEST(God, CreationOnTheDesktop) {
+  GodWorld w;
+  w.save().set("Sys_RateQuestionTime", 1234);
+  Obj_God* god = w.makeGod();
+  EXPECT_EQ(god->depth, -1000000);
+  EXPECT_TRUE(god->persistent);
+  EXPECT_EQ(god->OnePlayer_GameMode, "Story");
+  EXPECT_EQ(god->MenuSection, 0);
+  EXPECT_EQ(god->CurrentChapter, 1);
+  EXPECT_EQ(god->CurrentLevel, engine::Value(""));
+  EXPECT_EQ(god->InLevel, 0);
+  EXPECT_EQ(god->CurrentMusic, -1);
+  EXPECT_EQ(god->ActivatePause, 0);
+  EXPECT_EQ(god->RateQuestionTimeLeft, 1234);
+  EXPECT_EQ(w.globals().numberOr("Characters", 0), 5);
+  EXPECT_EQ(god->timer[Obj_God::kServicesPassTimer], 5);
+  w.step();
+  EXPECT_EQ(w.roomName(), "Room_LangPick");  // the desktop start-up goes on to the menu itself
+  EXPECT_TRUE(w.services().adsStandIn().calls.all().empty());
+  // It survives room changes.
+  w.go("Room_Menu");
+  EXPECT_EQ(w.first<Obj_God>(), god);
+}
+
+// Frames the rate timer has counted so far, read through a park (the menu) and put back.
+TEST(God, RateTimerCountsOnlyWhileAnActiveLevelControllerExists) {
+  GodWorld w;
+  w.save().set("Sys_RateQuestionTime", 10);
+  w.go("Room_Menu");
+  Obj_God* god = w.makeGod();
+  w.stepN(20);  // menus never count
+  EXPECT_EQ(god->timer[Obj_God::kRateTimer], -1);
+  EXPECT_EQ(god->RateQuestionTimeLeft, 10);
+
+  w.go("Room_C1_Lvl1");
+  w.stepN(3);  // three frames of play (the frame that changed the room is the menu's)
+  auto* controller = w.first<Obj_Controller>();
+  ASSERT_NE(controller, nullptr);
+  w.deactivate(*controller);  // the pause menu deactivates the level
+  w.step();
+  EXPECT_EQ(god->timer[Obj_God::kRateTimer], -1);
+  EXPECT_EQ(god->RateQuestionTimeLeft, 7);
+  EXPECT_EQ(w.save().numberOr("Sys_RateQuestionTime", -99), 7);
+  w.stepN(100);  // paused: nothing counts
+  EXPECT_EQ(god->RateQuestionTimeLeft, 7);
+
+  w.activate(*controller);
+  w.step();  // resumed: the timer starts again from where it stood
+  EXPECT_EQ(god->timer[Obj_God::kRateTimer], 7);
+  w.stepN(6);
+  EXPECT_EQ(god->RateQuestionTimeLeft, 7);  // not run out yet
+  w.step();
+  EXPECT_EQ(god->RateQuestionTimeLeft, 0);
+  EXPECT_EQ(w.save().numberOr("Sys_RateQuestionTime", -99), 0);
+  // Due: it is not started again.
+  w.stepN(3);
+  EXPECT_EQ(god->timer[Obj_God::kRateTimer], -1);
+}
+
+TEST(God, RateTimerIdleWhileTheQuestionIsOff) {
+  GodWorld w;
+  w.save().set("Sys_RateQuestion", 0);
+  w.save().set("Sys_RateQuestionTime", 10);
+  Obj_God* god = w.makeGod();
+  w.go("Room_C1_Lvl1");
+  w.stepN(30);
+  EXPECT_EQ(god->timer[Obj_God::kRateTimer], -1);
+  EXPECT_EQ(w.save().numberOr("Sys_RateQuestionTime", -99), 10);
+}
+
+TEST(God, StoreRateTime) {
+  struct Case {
+    const char* what;
+    double question, timer, left;
+    double wantLeft;
+  };
+  const Case cases[] = {
+      {"running", 1, 37, 500, 37},
+      {"run out", 1, -1, 0, -1},
+      {"never started, already due", 1, -1, -5, -1},
+      {"parked by a pause resumed this frame", 1, -1, 120, 120},
+      {"question off", 0, 37, 500, 500},
+  };
+  for (const Case& c : cases) {
+    GodWorld w;
+    w.save().set("Sys_RateQuestion", c.question);
+    w.save().set("Sys_RateQuestionTime", 777);
+    Obj_God* god = w.makeGod();
+    god->timer[Obj_God::kRateTimer] = c.timer;
+    god->RateQuestionTimeLeft = c.left;
+    god->StoreRateTime();
+    EXPECT_EQ(god->RateQuestionTimeLeft, c.wantLeft) << c.what;
+    if (c.question) {
+      EXPECT_EQ(w.save().numberOr("Sys_RateQuestionTime", -99), c.wantLeft) << c.what;
+      EXPECT_EQ(god->timer[Obj_God::kRateTimer], -1) << c.what;
+    } else {
+      EXPECT_EQ(w.save().numberOr("Sys_RateQuestionTime", -99), 777) << c.what;
+      EXPECT_EQ(god->timer[Obj_God::kRateTimer], 37) << c.what;
+    }
+  }
+}
+
+TEST(God, ServicesPassFiveFramesAfterCreationThenEveryThreeSeconds) {
+  GodWorld w;
+  w.go("Room_Menu");
+  w.services().storeStandIn().startUp(quorvel::build::kSteamAppId);
+  w.save().set("Data_TotalJumps", 150);
+  w.makeGod();
+  auto uploads = [&] { return w.services().storeStandIn().calls.count("uploadScore"); };
+  w.stepN(4);
+  EXPECT_EQ(uploads(), 0);
+  w.step();
+  EXPECT_EQ(uploads(), 4);
+  EXPECT_EQ(w.services().storeStandIn().calls.of("setAchievement"),
+            (std::vector<std::string>{"setAchievement(ACH_JUMPS_BRONZE)"}));
+  w.stepN(89);
+  EXPECT_EQ(uploads(), 4);
+  w.step();
+  EXPECT_EQ(uploads(), 8);
+  EXPECT_EQ(w.services().storeStandIn().calls.count("setAchievement"), 1);  // achieved already
+}
+
+TEST(God, ServicesPassSendsNothingInTheFirstRoomButKeepsTrying) {
+  GodWorld w;  // in Room_LangPick
+  w.services().storeStandIn().startUp(quorvel::build::kSteamAppId);
+  w.save().set("Data_TotalJumps", 150);
+  Obj_God* god = w.makeGod();
+  w.stepN(5);
+  EXPECT_TRUE(w.services().storeStandIn().calls.actions().empty());
+  EXPECT_EQ(god->timer[Obj_God::kServicesPassTimer], 90);
+  w.go("Room_Menu");
+  w.stepN(89);
+  EXPECT_EQ(w.services().storeStandIn().calls.count("uploadScore"), 4);
+}
+
+TEST(God, AndroidCreationWithoutTheServicesGoesToTheMenuAndLoadsAVideo) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  w.save().set("Sys_GPCFirstTime", 1);
+  Obj_God* god = w.makeGod();
+  EXPECT_EQ(god->cloud_sync, 1);
+  EXPECT_EQ(god->cloud_sync_id, -1);
+  EXPECT_EQ(god->cloud_save_id, -1);
+  EXPECT_EQ(god->ads_app_id, quorvel::build::kAdsAppId);
+  EXPECT_EQ(god->rewarded_id, quorvel::build::kRewardedUnitId);
+  EXPECT_EQ(god->rewarded_loaded, 0);
+  const std::string unit(quorvel::build::kRewardedUnitId), device(quorvel::build::kAdsTestDevice);
+  EXPECT_EQ(w.services().adsStandIn().calls.actions(),
+            (std::vector<std::string>{"loadRewarded(" + unit + ")", "setTestDevice(" + device + ")"}));
+  w.step();
+  EXPECT_EQ(w.roomName(), "Room_Menu");
+  EXPECT_EQ(god->rewarded_loaded, 1);
+  EXPECT_TRUE(w.log().contains("Anuncios AdMob: El video de recompensa ya esta disponible"));
+}
+
+TEST(God, LoadFailuresRetryAtOnce) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  auto& ads = w.services().adsStandIn();
+  ads.loadSucceeds = false;
+  ads.loadErrorCode = 3;
+  Obj_God* god = w.makeGod();
+  w.stepN(3);
+  EXPECT_EQ(ads.calls.count("loadRewarded"), 4);  // creation, then one retry per failure answer
+  EXPECT_EQ(w.log().count("Anuncios AdMob: Error con codigo3"), 3u);
+  EXPECT_EQ(w.log().count("Anuncios AdMob: Reintentando obtener video..."), 3u);
+  EXPECT_EQ(god->rewarded_loaded, 0);
+  ads.loadSucceeds = true;
+  w.stepN(2);
+  EXPECT_EQ(god->rewarded_loaded, 1);
+  EXPECT_EQ(ads.calls.count("setTestDevice"), 1 + 5);  // every answer names the test device again
+}
+
+TEST(God, RewardedVideoOutcomes) {
+  struct Case {
+    const char* what;
+    std::string type;
+    bool watch;
+    std::string room;
+    bool completes;
+    bool backToPauseButtons;
+  };
+  const Case cases[] = {
+      {"watched to the end", "SkipLevel", true, "Room_C1_Lvl1", true, false},
+      {"closed early", "SkipLevel", false, "Room_C1_Lvl1", false, true},
+      {"unknown reward", "", true, "Room_C1_Lvl1", false, false},
+  };
+  for (const Case& c : cases) {
+    GodWorld w(svc::PlatformKind::Android);
+    w.save().set("Sys_GPCUseServices", 0);
+    Obj_God* god = w.makeGod();
+    god->OnePlayer_GameMode = "Mirror";
+    w.go(c.room);
+    auto* pause = w.create<Obj_PauseMenu>(0, 0);
+    ASSERT_EQ(god->rewarded_loaded, 1) << c.what;
+    auto& ads = w.services().adsStandIn();
+    ads.watchToEnd = c.watch;
+    god->rewarded_type = c.type;  // what the watch button sets
+    ads.showRewarded();
+    const int loadsBefore = ads.calls.count("loadRewarded");
+    w.step();
+    EXPECT_TRUE(w.log().contains("Anuncios AdMob: Se ha abierto el anuncio")) << c.what;
+    EXPECT_TRUE(w.log().contains("Anuncios AdMob: El anuncio ha comenzado")) << c.what;
+    EXPECT_TRUE(w.log().contains("Anuncios AdMob: El anuncio se ha cerrado")) << c.what;
+    EXPECT_EQ(god->rewarded_type, "") << c.what;
+    EXPECT_EQ(w.save().numberOr("SP_Mirror_Completed_C1_Lvl1", 0), c.completes ? 1 : 0) << c.what;
+    EXPECT_EQ(w.roomName(), c.completes ? "Room_C1_Lvl2" : c.room) << c.what;
+    if (c.type == "SkipLevel") {
+      EXPECT_EQ(ads.calls.count("loadRewarded"), loadsBefore + 1) << c.what;
+      EXPECT_EQ(god->rewarded_viewed, 0) << c.what;
+    } else {
+      EXPECT_TRUE(w.log().contains("Anuncios AdMob: No se encontro el premio que se debe otorgar"));
+    }
+    if (!c.completes) EXPECT_EQ(pause->buildPauseButtonsRuns, c.backToPauseButtons ? 1 : 0) << c.what;
+  }
+}
+
+TEST(God, RewardCompletesTheLevelThatTheRoomNames) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  RoomBuilder("Room_C3_Lvl10").addTo(w);
+  Obj_God* god = w.makeGod();
+  w.go("Room_C3_Lvl10");
+  god->rewarded_type = "SkipLevel";
+  auto& ads = w.services().adsStandIn();
+  ads.answerAd(svc::kAdWatched);
+  ads.answerAd(svc::kAdClosed);
+  w.step();
+  EXPECT_EQ(w.save().numberOr("SP_Story_Completed_C3_Lvl10", 0), 1);
+  EXPECT_FALSE(w.save().has("SP_Story_Completed_C3_Lvl1"));
+}
+
+TEST(God, RewardOutsideALevelRoomChangesNothing) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  Obj_God* god = w.makeGod();
+  w.go("Room_Menu");
+  const std::size_t keys = w.save().size();
+  god->rewarded_type = "SkipLevel";
+  w.services().adsStandIn().answerAd(svc::kAdWatched);
+  w.services().adsStandIn().answerAd(svc::kAdClosed);
+  w.step();
+  w.step();
+  EXPECT_EQ(w.roomName(), "Room_Menu");
+  EXPECT_EQ(w.save().size(), keys);
+}
+
+TEST(God, SignInAnswerAndTheStartUpPoll) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 1);
+  w.save().set("Sys_GPCFirstTime", 0);
+  auto& gs = w.services().gameServicesStandIn();
+  gs.isAvailable = true;
+  Obj_God* god = w.makeGod();
+  // The dialog would arm the sign-in delay and open the poll.
+  god->cloud_sync = 0;
+  god->timer[Obj_God::kSignInTimer] = 30;
+  w.stepN(29);
+  EXPECT_EQ(gs.calls.count("signIn"), 0);
+  w.step();
+  EXPECT_EQ(gs.calls.count("signIn"), 1);
+  // The state changes with the answer: the poll sees it in the same frame and synchronises once.
+  w.step();
+  EXPECT_EQ(gs.calls.count("cloudSync"), 1);
+  EXPECT_EQ(god->cloud_sync, 1);
+  EXPECT_GT(god->cloud_sync_id, 0);
+  EXPECT_EQ(god->gp_pname, "TESTPLAYER");
+  EXPECT_EQ(god->gp_pID, "g0001");
+  EXPECT_TRUE(w.log().contains("TEST - GOOGLE PLAY NAME: TESTPLAYER"));
+  EXPECT_TRUE(w.log().contains("TEST - GOOGLE PLAY ID: g0001"));
+  w.stepN(5);
+  EXPECT_EQ(gs.calls.count("cloudSync"), 1);
+}
+
+TEST(God, SignInAnswerStartsTheSynchronisationWhenItComesFirst) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 1);
+  w.save().set("Sys_GPCFirstTime", 0);
+  auto& gs = w.services().gameServicesStandIn();
+  gs.isAvailable = true;
+  Obj_God* god = w.makeGod();
+  god->cloud_sync = 0;
+  god->MenuSection = 1;  // the poll is closed; only the answer can start it
+  gs.isSignedIn = true;
+  gs.answerSignIn("ANA", "42");
+  w.step();
+  EXPECT_EQ(gs.calls.count("cloudSync"), 1);
+}
+
+TEST(God, UploadAnswerClearsItsRequestAndDesktopIgnoresAnswers) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  Obj_God* god = w.makeGod();
+  god->cloud_save_id = 7;
+  auto& gs = w.services().gameServicesStandIn();
+  gs.answerCloud(8, 0);
+  w.step();
+  EXPECT_EQ(god->cloud_save_id, 7);
+  gs.answerCloud(7, -1);
+  w.step();
+  EXPECT_EQ(god->cloud_save_id, -1);
+
+  GodWorld d;
+  Obj_God* dg = d.makeGod();
+  d.services().gameServicesStandIn().answerSignIn("ANA", "42");
+  d.step();
+  EXPECT_EQ(dg->gp_pname, "");
+  EXPECT_FALSE(d.log().contains("TEST - GOOGLE PLAY NAME"));
+}
+
+TEST(God, RoomEndEmptiesTheDialogText) {
+  GodWorld w;
+  Obj_God* god = w.makeGod();
+  god->cloud_message = "HELLO";
+  w.go("Room_Menu");
+  EXPECT_EQ(god->cloud_message, "");
+}
+
+}  // namespace
