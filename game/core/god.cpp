@@ -7,6 +7,8 @@
 #include "game/core/achievements.h"
 #include "game/core/build_settings.h"
 #include "game/core/globals.h"
+#include "game/core/save_file.h"
+#include "game/core/save_keys.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
 
@@ -25,10 +27,7 @@ std::string asText(const engine::Value* v) {
   return v->isString() ? v->str() : engine::numToText(v->num());
 }
 
-double saveNum(engine::World& w, std::string_view key, double fallback) {
-  return saveGame(w).numberOr(key, fallback);
-}
-bool saveFlag(engine::World& w, std::string_view key) { return saveGame(w).numberOr(key, 0) >= 0.5; }
+bool saveFlag(engine::World& w, std::string_view key) { return saveNumber(w, key) >= 0.5; }
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void Obj_God::onCreate() {
   CurrentMusic = engine::kNoSound;
   ActivatePause = 0;
 
-  RateQuestionTimeLeft = saveNum(w, "Sys_RateQuestionTime", 300 * w.roomSpeed);
+  RateQuestionTimeLeft = saveNumber(w, "Sys_RateQuestionTime");
 
   w.globals().set("Characters", 5);
 
@@ -243,7 +242,7 @@ void Obj_God::rewardOnClose() {
     return;
   }
   saveGame(w).set("SP_" + OnePlayer_GameMode + "_Completed_C" + m[1].str() + "_Lvl" + m[2].str(), 1);
-  // Saved with the save file's writer once it is in.
+  Scr_SaveGame(w);
   w.gotoNextRoom();
 }
 

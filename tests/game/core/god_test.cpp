@@ -10,7 +10,9 @@
 #include "game/core/game.h"
 #include "game/core/globals.h"
 #include "game/platformer/controller.h"
+#include "game/core/save_file.h"
 #include "game/platformer/pause_menu.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace svc = engine::services;
@@ -26,6 +28,7 @@ namespace {
 struct GodWorld : TestWorld {
   explicit GodWorld(svc::PlatformKind platform = svc::PlatformKind::Desktop) {
     quorvel::registerGame(*this);
+    quorvel::globals(*this).saveDir = dir.path();
     svc::platform(*this).kind = platform;
     RoomBuilder("Room_LangPick").addTo(*this);
     RoomBuilder("Room_Menu").addTo(*this);
@@ -44,6 +47,7 @@ struct GodWorld : TestWorld {
   }
   svc::Services& services() { return svc::of(*this); }
   engine::ValueMap& save() { return quorvel::saveGame(*this); }
+  testing_support::TempDir dir;
 };
 
 TEST(God, CreationOnTheDesktop) {
@@ -60,6 +64,11 @@ TEST(God, CreationOnTheDesktop) {
   EXPECT_EQ(god->CurrentMusic, -1);
   EXPECT_EQ(god->ActivatePause, 0);
   EXPECT_EQ(god->RateQuestionTimeLeft, 1234);
+  {
+    GodWorld fresh;  // a save without the key plays with the default: 300 seconds of frames
+    fresh.save().erase("Sys_RateQuestionTime");
+    EXPECT_EQ(fresh.makeGod()->RateQuestionTimeLeft, 9000);
+  }
   EXPECT_EQ(w.globals().numberOr("Characters", 0), 5);
   EXPECT_EQ(god->timer[Obj_God::kServicesPassTimer], 5);
   w.step();
@@ -252,6 +261,7 @@ TEST(God, RewardedVideoOutcomes) {
     EXPECT_TRUE(w.log().contains("Anuncios AdMob: El anuncio se ha cerrado")) << c.what;
     EXPECT_EQ(god->rewarded_type, "") << c.what;
     EXPECT_EQ(w.save().numberOr("SP_Mirror_Completed_C1_Lvl1", 0), c.completes ? 1 : 0) << c.what;
+    EXPECT_EQ(quorvel::saveFileExists(w), c.completes) << c.what;  // the reward is saved at once
     EXPECT_EQ(w.roomName(), c.completes ? "Room_C1_Lvl2" : c.room) << c.what;
     if (c.type == "SkipLevel") {
       EXPECT_EQ(ads.calls.count("loadRewarded"), loadsBefore + 1) << c.what;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/core/globals.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -28,26 +29,15 @@ std::string expected(const char* kind, int entries) {
   return s;
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("quorvel_le_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
 struct Caller : engine::Instance {};
 
 TEST(LevelEditor, WritesTheFourFilesExactly) {
-  TempDir dir;
+  testing_support::TempDir dir;
   testing_support::TestWorld w;
   w.kinds().add<Caller>("Caller");
-  quorvel::globals(w).saveDir = dir.path.string();
+  quorvel::globals(w).saveDir = dir.path();
   w.globals().set("LevelEditorSaveName", "MyLevel");
-  const fs::path folder = dir.path / "LevelEditor" / "MyLevel";
+  const fs::path folder = fs::path(dir.path()) / "LevelEditor" / "MyLevel";
   fs::create_directories(folder);
   { std::ofstream(folder / "Terrain.txt") << "an older, longer file that must be replaced entirely\n\n\n\n\n\n"; }
 
@@ -66,10 +56,10 @@ TEST(LevelEditor, NamesThatLeaveTheFolderAreRefused) {
   }
   for (const char* name : {"MyLevel", "level 2", "a.b", "Ñandú"}) EXPECT_TRUE(quorvel::isSafeLevelEditorName(name)) << name;
 
-  TempDir dir;
+  testing_support::TempDir dir;
   testing_support::TestWorld w;
   w.kinds().add<Caller>("Caller");
-  const fs::path inside = dir.path / "area";
+  const fs::path inside = fs::path(dir.path()) / "area";
   fs::create_directories(inside);
   quorvel::globals(w).saveDir = inside.string();
   w.globals().set("LevelEditorSaveName", "../../escaped");
@@ -78,7 +68,7 @@ TEST(LevelEditor, NamesThatLeaveTheFolderAreRefused) {
   EXPECT_EQ(c->timer[0], -1);
   EXPECT_TRUE(w.log().contains("refusing to save a creation named \"../../escaped\""));
   // Nothing was written anywhere under the temporary folder.
-  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir.path), fs::recursive_directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir.path()), fs::recursive_directory_iterator()), 1);
 }
 
 }  // namespace
