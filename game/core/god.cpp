@@ -153,7 +153,24 @@ void Obj_God::startCloudSync() {
   cloud_sync_id = svc::gameServices(world()).cloudSync();
 }
 
-void Obj_God::onEndStep() {}
+void Obj_God::onEndStep() {
+#ifdef QUORVEL_DEBUG_BUILD
+  // A developer shortcut, compiled into debug builds only.
+  if (world().input().keyReleased('T')) debugUnlockEverything();
+#endif
+}
+
+void Obj_God::debugUnlockEverything() {
+  engine::World& w = world();
+  engine::ValueMap& save = saveGame(w);
+  save.set("Sys_RateQuestion", 1);
+  save.set("Sys_RateQuestionTime", 0);
+  for (std::string_view mode : kGameModes)
+    for (int c = 1; c <= kChapters; ++c)
+      for (int l = 1; l <= kLevelsPerChapter; ++l) save.set(levelRecordKey(mode, "Completed", levelKey(c, l)), 1);
+  Scr_SaveGame(w);
+  w.log().debug("CHEAT: Desbloqueado todos los niveles");
+}
 
 void Obj_God::onRoomEnd() { cloud_message = ""; }
 
@@ -244,6 +261,15 @@ void Obj_God::rewardOnClose() {
   saveGame(w).set("SP_" + OnePlayer_GameMode + "_Completed_C" + m[1].str() + "_Lvl" + m[2].str(), 1);
   Scr_SaveGame(w);
   w.gotoNextRoom();
+}
+
+int fpsBoxColour(double fps) {
+  constexpr int kDarkGreen = 32768;
+  constexpr int kOrange = 4235519;  // red 255, green 160, blue 64
+  constexpr int kRed = 255;
+  if (fps >= 20) return kDarkGreen;
+  if (fps >= 11) return kOrange;
+  return kRed;
 }
 
 void registerGod(engine::World& w) {

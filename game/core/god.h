@@ -73,7 +73,11 @@ class Obj_God : public engine::Instance {
   void onCloudAnswer(const engine::AsyncEvent& e);
   void onAdsAnswer(const engine::AsyncEvent& e);
   void rewardOnClose();
+  void debugUnlockEverything();
 };
+
+// The frame-rate box's text colour: dark green from 20 frames a second, orange below, red below 11.
+int fpsBoxColour(double fps);
 
 // Registers Obj_God's kind and its field table.
 void registerGod(engine::World& w);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -373,5 +374,55 @@ TEST(God, RoomEndEmptiesTheDialogText) {
   w.go("Room_Menu");
   EXPECT_EQ(god->cloud_message, "");
 }
+
+TEST(God, FrameRateBoxColours) {
+  struct Case {
+    double fps;
+    int colour;
+  };
+  const Case cases[] = {{60, 32768}, {20, 32768}, {19, 4235519}, {11, 4235519}, {10, 255}, {0, 255}};
+  for (const Case& c : cases) EXPECT_EQ(quorvel::fpsBoxColour(c.fps), c.colour) << c.fps;
+}
+
+// Releases T in one frame.
+void releaseT(GodWorld& w) {
+  std::bitset<engine::input::kKeyCount> held;
+  held.set('T');
+  w.input().setHeld(held);
+  w.step();
+  w.input().setHeld({});
+  w.step();
+}
+
+#ifdef QUORVEL_DEBUG_BUILD
+TEST(God, DebugShortcutUnlocksEveryLevel) {
+  GodWorld w;
+  w.save().set("Sys_RateQuestion", 0);
+  w.save().set("Sys_RateQuestionTime", 500);
+  Obj_God* god = w.makeGod();
+  god->RateQuestionTimeLeft = 500;
+  releaseT(w);
+  EXPECT_EQ(w.save().numberOr("Sys_RateQuestion", -1), 1);
+  EXPECT_EQ(w.save().numberOr("Sys_RateQuestionTime", -1), 0);
+  EXPECT_EQ(god->RateQuestionTimeLeft, 500);  // neither the field nor the timer is touched
+  int completed = 0;
+  for (const auto& [key, value] : w.save().items())
+    if (key.find("_Completed_C") != std::string::npos && value == engine::Value(1)) ++completed;
+  EXPECT_EQ(completed, 320);
+  EXPECT_EQ(w.save().numberOr("SP_Mirror_Completed_C8_Lvl10", 0), 1);
+  EXPECT_TRUE(quorvel::saveFileExists(w));
+  EXPECT_EQ(w.log().count("CHEAT: Desbloqueado todos los niveles"), 1u);
+}
+#else
+TEST(God, DebugShortcutIsOffOutsideADebugBuild) {
+  GodWorld w;
+  w.makeGod();
+  const engine::ValueMap before = w.save();
+  releaseT(w);
+  EXPECT_EQ(w.save(), before);
+  EXPECT_FALSE(quorvel::saveFileExists(w));
+  EXPECT_FALSE(w.log().contains("CHEAT"));
+}
+#endif
 
 }  // namespace
