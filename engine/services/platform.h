@@ -13,6 +13,8 @@ struct PlatformState {
   PlatformKind kind = PlatformKind::Desktop;
   // Whether the system reports a network connection.
   bool networkConnected = true;
+  // Whether the platform's debug overlay is shown (the game asks; the window layer draws it).
+  bool debugOverlay = false;
 };
 
 // The world's platform state (part of its services, services.h).

@@ -77,7 +77,9 @@ void Obj_God::onCreate() {
 }
 
 void Obj_God::onBeginStep() {
-  // Fullscreen and the debug overlay follow the settings (see the presentation layer).
+  engine::World& w = world();
+  // Fullscreen (desktop only) follows its setting with the window layer.
+  svc::platform(w).debugOverlay = saveFlag(w, "Sys_DebugOverlay");
 }
 
 void Obj_God::onStep() {

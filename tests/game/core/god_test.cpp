@@ -375,6 +375,20 @@ TEST(God, RoomEndEmptiesTheDialogText) {
   EXPECT_EQ(god->cloud_message, "");
 }
 
+TEST(God, DebugOverlayFollowsItsSettingEveryFrame) {
+  for (auto platform : {svc::PlatformKind::Desktop, svc::PlatformKind::Android, svc::PlatformKind::IOS}) {
+    GodWorld w(platform);
+    w.save().set("Sys_GPCUseServices", 0);
+    w.makeGod();
+    w.save().set("Sys_DebugOverlay", 1);
+    w.step();
+    EXPECT_TRUE(svc::platform(w).debugOverlay);
+    w.save().set("Sys_DebugOverlay", 0);
+    w.step();
+    EXPECT_FALSE(svc::platform(w).debugOverlay);
+  }
+}
+
 TEST(God, FrameRateBoxColours) {
   struct Case {
     double fps;
