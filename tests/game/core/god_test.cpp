@@ -270,7 +270,9 @@ TEST(God, RewardedVideoOutcomes) {
     } else {
       EXPECT_TRUE(w.log().contains("Anuncios AdMob: No se encontro el premio que se debe otorgar"));
     }
-    if (!c.completes) EXPECT_EQ(pause->buildPauseButtonsRuns, c.backToPauseButtons ? 1 : 0) << c.what;
+    if (!c.completes) {
+      EXPECT_EQ(pause->buildPauseButtonsRuns, c.backToPauseButtons ? 1 : 0) << c.what;
+    }
   }
 }
 
