@@ -9,6 +9,7 @@
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
+#include "game/core/text.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
 
@@ -153,6 +154,7 @@ void Obj_God::ConnectGooglePlay() {
 void Obj_God::startCloudSync() {
   cloud_sync = 1;
   cloud_sync_id = svc::gameServices(world()).cloudSync();
+  cloud_message = Scr_Trans_GooglePlayMessaged(world(), 1);
 }
 
 void Obj_God::onEndStep() {
@@ -295,6 +297,13 @@ void registerGod(engine::World& w) {
   k.field("rewarded_loaded", &Obj_God::rewarded_loaded);
   k.field("rewarded_viewed", &Obj_God::rewarded_viewed);
   k.field("rewarded_type", &Obj_God::rewarded_type);
+
+  // The composed texts read the mode, the chapter and the phone account from here.
+  textSources(w).god = [](engine::World& world) -> std::optional<GodFields> {
+    const Obj_God* god = world.first<Obj_God>();
+    if (!god) return std::nullopt;
+    return GodFields{god->OnePlayer_GameMode, static_cast<double>(god->CurrentChapter), god->gp_pname, god->gp_pID};
+  };
 }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include "game/core/globals.h"
 #include "game/platformer/controller.h"
 #include "game/core/save_file.h"
+#include "game/core/text.h"
 #include "game/platformer/pause_menu.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -39,6 +40,7 @@ struct GodWorld : TestWorld {
     save.set("Sys_RateQuestion", 1);
     save.set("Sys_RateQuestionTime", 9000);
     save.set("Sys_MusicVol", 10);
+    save.set("Sys_Lang", 0);
     start();
   }
   Obj_God* makeGod() { return create<Obj_God>(0, 0); }
@@ -325,6 +327,8 @@ TEST(God, SignInAnswerAndTheStartUpPoll) {
   EXPECT_EQ(gs.calls.count("cloudSync"), 1);
   EXPECT_EQ(god->cloud_sync, 1);
   EXPECT_GT(god->cloud_sync_id, 0);
+  EXPECT_EQ(god->cloud_message,
+            "YOU ARE CONNECTED TO GOOGLE PLAY. DOWNLOADING CLOUD DATA, PLEASE, WAIT WILL THE DATA IS DOWNLOADED...");
   EXPECT_EQ(god->gp_pname, "TESTPLAYER");
   EXPECT_EQ(god->gp_pID, "g0001");
   EXPECT_TRUE(w.log().contains("TEST - GOOGLE PLAY NAME: TESTPLAYER"));
@@ -367,6 +371,22 @@ TEST(God, UploadAnswerClearsItsRequestAndDesktopIgnoresAnswers) {
   d.step();
   EXPECT_EQ(dg->gp_pname, "");
   EXPECT_FALSE(d.log().contains("TEST - GOOGLE PLAY NAME"));
+}
+
+TEST(God, ComposedTextsReadItsFields) {
+  GodWorld w;
+  auto& sources = quorvel::textSources(w);
+  ASSERT_TRUE(sources.god);
+  EXPECT_FALSE(sources.god(w).has_value());
+  Obj_God* god = w.makeGod();
+  god->OnePlayer_GameMode = "Hardcore";
+  god->CurrentChapter = 4;
+  god->gp_pname = "Ana";
+  auto f = sources.god(w);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->OnePlayer_GameMode, "Hardcore");
+  EXPECT_EQ(f->CurrentChapter, 4);
+  EXPECT_EQ(f->gp_pname, "Ana");
 }
 
 TEST(God, RoomEndEmptiesTheDialogText) {
