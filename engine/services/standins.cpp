@@ -157,7 +157,7 @@ bool GameServicesStandIn::available() const {
 
 bool GameServicesStandIn::signedIn() const {
   calls.add("signedIn", {}, true);
-  return isAvailable && isSignedIn;
+  return isSignedIn;
 }
 
 void GameServicesStandIn::signIn() {

@@ -106,7 +106,8 @@ class StoreStandIn : public Store, public StandIn {
   int nextRequest_ = 1;
 };
 
-// The phone game services. Starts absent (not available, signed out).
+// The phone game services. Starts absent (not available, signed out). The two switches are
+// independent, so a test may sign in a player whose services it then takes away.
 class GameServicesStandIn : public GameServices, public StandIn {
  public:
   bool isAvailable = false;
