@@ -79,7 +79,7 @@ void Obj_God::onCreate() {
 
 void Obj_God::onBeginStep() {
   engine::World& w = world();
-  // Fullscreen (desktop only) follows its setting with the window layer.
+  // Not yet: fullscreen (desktop only) follows its setting once the window layer is in.
   svc::platform(w).debugOverlay = saveFlag(w, "Sys_DebugOverlay");
 }
 
@@ -104,7 +104,7 @@ void Obj_God::onStep() {
     }
   }
 
-  // The level music stays paused while the pause menu is open.
+  // Not yet: the level music stays paused while the pause menu is open (needs the sound layer).
 }
 
 void Obj_God::onTimer(int n) {
@@ -139,6 +139,7 @@ void Obj_God::StoreRateTime() {
   timer[kRateTimer] = -1;
 }
 
+// Not yet: plays or re-gains the level music once the sound layer is in.
 void Obj_God::ApplyMusic() {}
 
 void Obj_God::OfferGooglePlay() {
@@ -178,8 +179,10 @@ void Obj_God::debugUnlockEverything() {
 
 void Obj_God::onRoomEnd() { cloud_message = ""; }
 
+// Not yet: the frame-rate box (fpsBoxColour) once the drawing layer is in.
 void Obj_God::onDraw() {}
 
+// The start-up dialog's text and version line are drawn here on Android with the dialog.
 void Obj_God::onDrawGui() {}
 
 void Obj_God::onAsync(const engine::AsyncEvent& e) {
