@@ -10,6 +10,10 @@ namespace quorvel {
 struct GameGlobals {
   // Every setting, statistic and progress flag; written whole to the save file.
   engine::ValueMap SaveGame;
+  // The two sprite fonts every screen draws with, built once per run at the cold start
+  // (engine::gfx::FontId values; -1 until built).
+  int Font_Default = -1;
+  int Font_MainMenu = -1;
   // Where the save file lives (the platform's per-user save area; tests set their own folder).
   std::string saveDir;
 };
