@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/collision/index.h"
 #include "engine/core/mathutil.h"
 
 namespace engine {
 
-World::World() : renderer_(std::make_unique<gfx::NullRenderer>()), audio_(std::make_unique<audio::NullAudio>()) {}
+World::World() : renderer_(std::make_unique<gfx::NullRenderer>()), audio_(std::make_unique<audio::NullAudio>()) {
+  // Every world has collision: masks, queries and contacts go through the grid index.
+  spatial_ = std::make_unique<collision::Index>(*this);
+}
 
 World::~World() {
   // Instances release what they own in their destructors; no events run at teardown.

@@ -1,0 +1,104 @@
+#pragma once
+// The spatial index: the masks of the active instances in a uniform grid of square cells, kept
+// current from the world's notifications (appear, vanish, activation, and every write of a
+// mask-moving field). Changes are queued and folded in at the next question, so an instance that
+// moves pixel by pixel costs one update per question, not per write. Every answer equals a scan of
+// all active instances.
+#include <cstdint>
+#include <vector>
+
+#include "engine/collision/shape.h"
+#include "engine/core/world.h"
+
+namespace engine::collision {
+
+// In a query, instead of a kind: instances of every kind.
+inline constexpr KindId kAll = -2;
+
+class Index final : public SpatialSystem {
+ public:
+  explicit Index(World& world, int cellSize = 32);
+
+  void added(Instance& i) override;
+  void removed(Instance& i) override;
+  void changed(Instance& i) override;
+  void reset() override;
+  void overlapping(Instance& a, KindId k, std::vector<Instance*>& out) override;
+  BBox bbox(const Instance& a) override;
+
+  // The instance's mask where it stands (None without one).
+  Shape shapeOf(const Instance& i);
+
+  // One question: the probe (a shape, or a point) against the active instances of `kind`
+  // (descendants included, or kAll), leaving out up to two instances. With precise off, the
+  // candidates' bounding boxes stand in for their masks.
+  struct Probe {
+    Shape shape;
+    bool point = false;
+    double x = 0, y = 0;  // the point, when `point`
+    KindId kind = kAll;
+    bool precise = true;
+    const Instance* skip1 = nullptr;
+    const Instance* skip2 = nullptr;
+  };
+  bool any(const Probe& p);
+  Instance* first(const Probe& p);                     // the first in creation order
+  void all(const Probe& p, std::vector<Instance*>& out);  // creation order, appended
+
+  // Scan every instance instead of the grid's cells (for benchmarks and checks).
+  void setBruteForce(bool on) { bruteForce_ = on; }
+
+ private:
+  struct Place {
+    enum class Where : std::uint8_t { Out, Cells, Large } where = Where::Out;
+    int c0x = 0, c0y = 0, c1x = -1, c1y = -1;
+    bool operator==(const Place&) const = default;
+  };
+  struct Entry {
+    Instance* inst = nullptr;  // null: a free slot
+    InstanceId id = 0;
+    KindId kind = kNoKind;
+    Shape shape;
+    Place place;
+    bool dirty = false;
+  };
+  // A mask's entry in one cell: what a question needs to pass over it without opening the entry.
+  struct Item {
+    int left, top, right, bottom;
+    KindId kind;
+    std::uint32_t slot : 31;
+    std::uint32_t isBox : 1;  // the mask is its box
+    Instance* inst;
+  };
+
+  int slotOf(const Instance& i) const;
+  void flush();
+  void update(int slot);
+  void ensureGrid();
+  Place placeFor(const BBox& b) const;
+  void insert(int slot, const Place& pl);
+  void erase(int slot, const Place& pl);
+  const std::uint8_t* filter(KindId k, bool& valid);
+  bool test(const Probe& p, int slot, bool isBox) const;
+  template <class F>
+  void scan(const Probe& p, F&& onHit);
+
+  World& world_;
+  int baseShift_;
+  int shift_ = 5;
+  int originX_ = 0, originY_ = 0, cols_ = 0, rows_ = 0;
+  int builtW_ = -1, builtH_ = -1;
+  std::vector<std::vector<Item>> cells_;
+  std::vector<int> large_;  // slots of masks too big for the cells
+  std::vector<Entry> entries_;
+  std::vector<int> free_;
+  std::vector<int> dirty_;
+  std::vector<std::vector<std::uint8_t>> filters_;
+  std::size_t filterKinds_ = 0;
+  bool bruteForce_ = false;
+};
+
+// The world's index. A world whose collision module was replaced or removed gets a fresh one.
+Index& index(World& w);
+
+}  // namespace engine::collision
