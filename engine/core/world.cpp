@@ -519,16 +519,61 @@ void World::applyRoomChange() {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+
+// Visits, in creation order, the instances of the kinds that `wanted` accepts, so a phase does not
+// touch the thousands of instances of kinds that have nothing to do in it. Each list's length is
+// taken at the start: instances made during the walk join from the next one. The per-kind lists
+// are in creation order, and a few of them are merged by id; when many kinds are wanted the
+// instance list is walked instead.
+template <class Wanted, class F>
+void walkKinds(const std::vector<std::vector<Instance*>>& byKind, const std::vector<std::unique_ptr<Instance>>& owned,
+               const KindRegistry& kinds, Wanted&& wanted, F&& f) {
+  constexpr std::size_t kMaxMerged = 8;
+  struct Cursor {
+    std::size_t kind, at, end;
+  };
+  Cursor cursors[kMaxMerged];
+  std::size_t m = 0;
+  bool linear = false;
+  for (std::size_t k = 0; k < byKind.size() && !linear; ++k) {
+    if (byKind[k].empty() || !wanted(*kinds.info(static_cast<KindId>(k)))) continue;
+    if (m == kMaxMerged) {
+      linear = true;
+      break;
+    }
+    cursors[m++] = Cursor{k, 0, byKind[k].size()};
+  }
+  if (linear) {
+    const std::size_t n = owned.size();
+    for (std::size_t k = 0; k < n; ++k) f(owned[k].get());
+    return;
+  }
+  // The lists may grow (and move) while f runs: they are read by index.
+  for (;;) {
+    Cursor* best = nullptr;
+    InstanceId bestId = 0;
+    for (std::size_t c = 0; c < m; ++c) {
+      Cursor& cur = cursors[c];
+      if (cur.at == cur.end) continue;
+      InstanceId id = byKind[cur.kind][cur.at]->id();
+      if (!best || id < bestId) best = &cur, bestId = id;
+    }
+    if (!best) return;
+    f(byKind[best->kind][best->at++]);
+  }
+}
+
+}  // namespace
+
 template <class F>
 void World::phase(std::uint32_t bit, F&& f) {
   ++phaseSerial_;
-  const std::size_t n = owned_.size();  // instances made during the phase join from the next one
-  for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
-    if (!i->active_ || i->destroyed_ || (i->info_->noHandler & bit)) continue;
-    if (i->internal.activatedInPhase == phaseSerial_) continue;  // activated during this phase
+  walkKinds(byKind_, owned_, kinds_, [bit](const KindInfo& k) { return !(k.noHandler & bit); }, [&](Instance* i) {
+    if (!i->active_ || i->destroyed_ || (i->info_->noHandler & bit)) return;
+    if (i->internal.activatedInPhase == phaseSerial_) return;  // activated during this phase
     f(*i);
-  }
+  });
 }
 
 void World::timerPhase() {
@@ -589,11 +634,10 @@ void World::motionPhase() {
 void World::contactPhase() {
   if (!spatial_) return;
   ++phaseSerial_;
-  const std::size_t n = owned_.size();
   std::vector<Instance*> hits;
-  for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
-    if (!i->active() || i->info_->allContacts.empty() || i->internal.activatedInPhase == phaseSerial_) continue;
+  auto hasContacts = [](const KindInfo& k) { return !k.allContacts.empty(); };
+  walkKinds(byKind_, owned_, kinds_, hasContacts, [&](Instance* i) {
+    if (!i->active() || i->info_->allContacts.empty() || i->internal.activatedInPhase == phaseSerial_) return;
     for (KindId other : i->info_->allContacts) {
       hits.clear();
       spatial_->overlapping(*i, other, hits);
@@ -604,7 +648,7 @@ void World::contactPhase() {
       }
       if (!i->active()) break;
     }
-  }
+  });
 }
 
 void World::outsidePhase() {
@@ -714,7 +758,12 @@ void World::drawPhase() {
   }
   renderer_->beginGuiPass();
   ++phaseSerial_;
-  for (std::size_t k = 0; k < n; ++k) {
+  // Most rooms hold thousands of instances and a handful that draw on the interface layer: when
+  // no kind in the room may handle it, the pass has nothing to visit.
+  bool anyGui = false;
+  for (std::size_t k = 0; k < byKind_.size() && !anyGui; ++k)
+    anyGui = !byKind_[k].empty() && !(kinds_.info(static_cast<KindId>(k))->noHandler & Instance::kEvDrawGui);
+  for (std::size_t k = 0; anyGui && k < n; ++k) {
     Instance* i = drawOrder_[k];
     if (i->active() && i->visible && i->handles(Instance::kEvDrawGui) && i->internal.activatedInPhase != phaseSerial_)
       i->onDrawGui();
