@@ -127,17 +127,22 @@ void Index::ensureGrid() {
   }
 }
 
+namespace {
+int cellOf(int v, int origin, int shift, int count) {
+  int c = (v - origin) >> shift;
+  return c < 0 ? 0 : c >= count ? count - 1 : c;
+}
+}  // namespace
+
 Index::Place Index::placeFor(const BBox& b) const {
   Place p;
   if (b.none) return p;
-  auto cx = [&](int v) { return std::clamp((v - originX_) >> shift_, 0, cols_ - 1); };
-  auto cy = [&](int v) { return std::clamp((v - originY_) >> shift_, 0, rows_ - 1); };
-  p.c0x = cx(b.left);
-  p.c1x = cx(b.right);
-  p.c0y = cy(b.top);
-  p.c1y = cy(b.bottom);
-  long long n = static_cast<long long>(p.c1x - p.c0x + 1) * (p.c1y - p.c0y + 1);
-  p.where = n > kMaxCellsPerMask ? Place::Where::Large : Place::Where::Cells;
+  p.c0x = cellOf(b.left, originX_, shift_, cols_);
+  p.c1x = cellOf(b.right, originX_, shift_, cols_);
+  p.c0y = cellOf(b.top, originY_, shift_, rows_);
+  p.c1y = cellOf(b.bottom, originY_, shift_, rows_);
+  int w = p.c1x - p.c0x + 1, h = p.c1y - p.c0y + 1;  // each at most the grid's side
+  p.where = w * h > kMaxCellsPerMask ? Place::Where::Large : Place::Where::Cells;
   return p;
 }
 
@@ -179,7 +184,22 @@ void Index::erase(int slot, const Place& pl) {
 
 void Index::update(int slot) {
   Entry& e = entries_[static_cast<std::size_t>(slot)];
-  Shape s = maskShape(world_.assets(), *e.inst);
+  const Instance& in = *e.inst;
+  Shape s;
+  double fi = in.image_index;
+  int frame = std::isfinite(fi) ? static_cast<int>(std::floor(std::clamp(fi, -1e9, 1e9))) : 0;
+  if (e.offsetsKnown && in.sprite_index == e.sprite && in.mask_index == e.mask && frame == e.frame &&
+      in.image_xscale == e.xscale && in.image_yscale == e.yscale && in.image_angle == 0) {
+    s = boxAt(in.x, in.y, e.left, e.top, e.right, e.bottom);
+  } else {
+    s = maskShape(world_.assets(), in);
+    e.offsetsKnown = boxOffsets(world_.assets(), in, e.left, e.top, e.right, e.bottom);
+    e.sprite = in.sprite_index;
+    e.mask = in.mask_index;
+    e.frame = frame;
+    e.xscale = in.image_xscale;
+    e.yscale = in.image_yscale;
+  }
   Place pl = placeFor(s.box);
   const BBox& ob = e.shape.box;
   const BBox& nb = s.box;

@@ -3,7 +3,8 @@
 // current from the world's notifications (appear, vanish, activation, and every write of a
 // mask-moving field). Changes are queued and folded in at the next question, so an instance that
 // moves pixel by pixel costs one update per question, not per write. Every answer equals a scan of
-// all active instances.
+// all active instances. A sprite's mask is read when an instance takes the sprite (or changes its
+// frame, scale or angle): redefining a sprite in place does not reach instances already using it.
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,13 @@ class Index final : public SpatialSystem {
     Shape shape;
     Place place;
     bool dirty = false;
+    // An unturned box mask as offsets from the position, and what it was worked out from: a mover
+    // whose sprite, frame and scales stay the same gets its new box without the sprite lookup.
+    bool offsetsKnown = false;
+    SpriteId sprite = kNoSprite, mask = kNoSprite;
+    int frame = 0;
+    double xscale = 1, yscale = 1;
+    double left = 0, top = 0, right = 0, bottom = 0;
   };
   // A mask's entry in one cell: what a question needs to pass over it without opening the entry.
   struct Item {

@@ -241,11 +241,8 @@ Shape maskShape(const Assets& assets, const Instance& inst, double x, double y) 
     double t = (pb.top - d->yorig) * ys, b = (pb.bottom + 1 - d->yorig) * ys;
     if (xs < 0) std::swap(l, r);
     if (ys < 0) std::swap(t, b);
-    if (std::fabs(x) < kFar && std::fabs(y) < kFar && l > -kFar && r < kFar && t > -kFar && b < kFar) {
-      int L = snap(x + l), R = snap(x + r), T = snap(y + t), B = snap(y + b);
-      if (R <= L || B <= T) return {};
-      return boxShape(L, T, R - 1, B - 1);
-    }
+    if (std::fabs(x) < kFar && std::fabs(y) < kFar && l > -kFar && r < kFar && t > -kFar && b < kFar)
+      return boxAt(x, y, l, t, r, b);
   }
   x = clampFar(x);
   y = clampFar(y);
@@ -319,6 +316,31 @@ Shape maskShape(const Assets& assets, const Instance& inst, double x, double y) 
       break;
   }
   return {};
+}
+
+bool boxOffsets(const Assets& assets, const Instance& inst, double& left, double& top, double& right,
+                double& bottom) {
+  SpriteId sid = inst.mask_index != kNoSprite ? inst.mask_index.get() : inst.sprite_index.get();
+  const SpriteDef* d = assets.spriteDef(sid);
+  if (!d || d->mask != MaskShape::Box || inst.image_angle != 0) return false;
+  double fi = inst.image_index;
+  PixelBox pb = d->maskBox(std::isfinite(fi) ? floorInt(std::clamp(fi, -1e9, 1e9)) : 0);
+  double xs = inst.image_xscale, ys = inst.image_yscale;
+  if (pb.empty() || !std::isfinite(xs) || !std::isfinite(ys)) return false;
+  double l = (pb.left - d->xorig) * xs, r = (pb.right + 1 - d->xorig) * xs;
+  double t = (pb.top - d->yorig) * ys, b = (pb.bottom + 1 - d->yorig) * ys;
+  if (xs < 0) std::swap(l, r);
+  if (ys < 0) std::swap(t, b);
+  if (!(l > -kFar && r < kFar && t > -kFar && b < kFar)) return false;
+  left = l, top = t, right = r, bottom = b;
+  return true;
+}
+
+Shape boxAt(double x, double y, double left, double top, double right, double bottom) {
+  if (!(std::fabs(x) < kFar && std::fabs(y) < kFar)) return {};
+  int L = snap(x + left), R = snap(x + right), T = snap(y + top), B = snap(y + bottom);
+  if (R <= L || B <= T) return {};
+  return boxShape(L, T, R - 1, B - 1);
 }
 
 Shape boxShape(int left, int top, int right, int bottom) {

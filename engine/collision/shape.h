@@ -52,6 +52,12 @@ inline Shape maskShape(const Assets& assets, const Instance& inst) {
   return maskShape(assets, inst, inst.x.get(), inst.y.get());
 }
 
+// For a mask that is an unturned box: its edges as offsets from the instance's position (the box
+// at (x, y) is boxAt(x, y, ...) of them). False for any other mask.
+bool boxOffsets(const Assets& assets, const Instance& inst, double& left, double& top, double& right,
+                double& bottom);
+Shape boxAt(double x, double y, double left, double top, double right, double bottom);
+
 // The pixels left..right by top..bottom (inclusive edges).
 Shape boxShape(int left, int top, int right, int bottom);
 inline Shape boxShape(const BBox& b) { return b.none ? Shape{} : boxShape(b.left, b.top, b.right, b.bottom); }
