@@ -56,12 +56,13 @@ class Index final : public SpatialSystem {
     bool operator==(const Place&) const = default;
   };
   struct Entry {
+    // First what a box lookup reads, so it stays within one cache line.
     Instance* inst = nullptr;  // null: a free slot
     InstanceId id = 0;
     KindId kind = kNoKind;
+    bool dirty = false;
     Shape shape;
     Place place;
-    bool dirty = false;
     // An unturned box mask as offsets from the position, and what it was worked out from: a mover
     // whose sprite, frame and scales stay the same gets its new box without the sprite lookup.
     bool offsetsKnown = false;
