@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Instance::Instance() { timer.fill(-1); }
+Instance::Instance() = default;
 Instance::~Instance() = default;
 
 const std::string& Instance::kindName() const { return info_->name; }
@@ -20,17 +20,29 @@ void Instance::noHandler(EventBit e) {
   if (info_) info_->noHandler |= e;
 }
 
-void Instance::geometryChanged() {
-  if (world_ && !internal.geomDirty) world_->geometryChanged(*this);
+void Instance::fieldChanged(FieldRole r) {
+  if (!world_) return;  // written in a constructor: the world looks at the instance when it registers it
+  world_->fieldChanged(*this, r);
+}
+
+void Instance::timerArmed() {
+  if (world_ && !internal.onTimerList) world_->timerArmed(*this);
+}
+
+void Timers::fill(double v) {
+  v_.fill(v);
+  if (v >= 0) owner_->timerArmed();
 }
 
 // Speed and direction are kept alongside hspeed/vspeed so a direction survives a zero speed.
 void Instance::setSpeed(double s) {
+  fieldChanged(FieldRole::Motion);
   speed_ = s;
   hspeed_ = lengthdirX(s, direction_);
   vspeed_ = lengthdirY(s, direction_);
 }
 void Instance::setDirection(double d) {
+  fieldChanged(FieldRole::Motion);
   d = std::fmod(d, 360.0);
   if (d < 0) d += 360.0;
   direction_ = d;
@@ -38,11 +50,13 @@ void Instance::setDirection(double d) {
   vspeed_ = lengthdirY(speed_, direction_);
 }
 void Instance::setHspeed(double h) {
+  fieldChanged(FieldRole::Motion);
   hspeed_ = h;
   speed_ = std::hypot(hspeed_, vspeed_);
   if (hspeed_ != 0 || vspeed_ != 0) direction_ = pointDirection(0, 0, hspeed_, vspeed_);
 }
 void Instance::setVspeed(double v) {
+  fieldChanged(FieldRole::Motion);
   vspeed_ = v;
   speed_ = std::hypot(hspeed_, vspeed_);
   if (hspeed_ != 0 || vspeed_ != 0) direction_ = pointDirection(0, 0, hspeed_, vspeed_);

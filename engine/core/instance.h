@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/assets.h"
 #include "engine/core/value.h"
@@ -20,9 +21,13 @@ inline constexpr InstanceId kNoone = 0;
 inline constexpr KindId kNoKind = -1;
 inline constexpr int kTimerCount = 12;
 
-// A field whose changes move the instance's collision mask: writing it tells the world, so the
-// spatial index stays current without anyone calling an update by hand. Reads are plain values.
-template <class T>
+// What a tracked field's write tells the world.
+enum class FieldRole { Position, Sprite, Mask, Motion };
+
+// A field whose writes the world must know of: position and mask fields keep the spatial index
+// current, motion fields put the instance on the motion list, without anyone calling an update
+// by hand. Reads are plain values.
+template <class T, FieldRole R = FieldRole::Mask>
 class Tracked {
  public:
   Tracked(Instance* owner, T v) : v_(v), owner_(owner) {}
@@ -43,9 +48,47 @@ class Tracked {
   Instance* owner_;
 };
 
+// The twelve timers: read and written like an array of doubles; a write that arms a timer
+// (0 or more) puts the instance on the world's timer list, so the timer phase visits only
+// instances with a timer running.
+class Timers {
+ public:
+  class Ref {
+   public:
+    Ref(double& v, Instance* o) : v_(v), owner_(o) {}
+    operator double() const { return v_; }
+    Ref& operator=(double v);
+    Ref& operator=(const Ref& o) { return *this = double(o); }
+    Ref& operator+=(double d) { return *this = v_ + d; }
+    Ref& operator-=(double d) { return *this = v_ - d; }
+
+   private:
+    double& v_;
+    Instance* owner_;
+  };
+  explicit Timers(Instance* owner) : owner_(owner) { v_.fill(-1); }
+  Ref operator[](std::size_t i) { return Ref(v_[i], owner_); }
+  double operator[](std::size_t i) const { return v_[i]; }
+  void fill(double v);
+  bool anyArmed() const {
+    for (double t : v_)
+      if (t >= 0) return true;
+    return false;
+  }
+  // The engine's own access (the timer phase); game code uses operator[].
+  double& raw(std::size_t i) { return v_[i]; }
+
+ private:
+  std::array<double, 12> v_;
+  Instance* owner_;
+};
+
 class Instance {
  public:
   Instance();
+  // Events a kind does not override, found at compile time (the frame skips them).
+  template <class T>
+  static constexpr std::uint32_t notOverridden();
   virtual ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
@@ -60,11 +103,11 @@ class Instance {
   bool active() const { return active_ && !destroyed_; }
 
   // --- built-in fields ---
-  Tracked<double> x{this, 0}, y{this, 0};
+  Tracked<double, FieldRole::Position> x{this, 0}, y{this, 0};
   double xprevious = 0, yprevious = 0;
   double xstart = 0, ystart = 0;
   double depth = 0;
-  Tracked<SpriteId> sprite_index{this, kNoSprite};
+  Tracked<SpriteId, FieldRole::Sprite> sprite_index{this, kNoSprite};
   Tracked<SpriteId> mask_index{this, kNoSprite};  // kNoSprite: use sprite_index's mask
   Tracked<double> image_index{this, 0};
   double image_speed = 1;
@@ -74,10 +117,10 @@ class Instance {
   int image_blend = 0xFFFFFF;  // colour, blue in the high byte
   bool visible = true;
   bool persistent = false;
-  double gravity = 0;
+  Tracked<double, FieldRole::Motion> gravity{this, 0};
   double gravity_direction = 270;
-  double friction = 0;
-  std::array<double, kTimerCount> timer;  // -1 when off; see the frame's timer phase
+  Tracked<double, FieldRole::Motion> friction{this, 0};
+  Timers timer{this};  // -1 when off; see the frame's timer phase
 
   // Built-in motion: speed/direction and hspeed/vspeed are two views of one motion;
   // setting either side updates the other.
@@ -126,6 +169,7 @@ class Instance {
   virtual void onAsync(const AsyncEvent& /*e*/) { noHandler(kEvAsync); }
 
   enum EventBit : std::uint32_t {
+    kEvNone = 0,
     kEvCreate = 1u << 0, kEvDestroy = 1u << 1, kEvBeginStep = 1u << 2, kEvTimer = 1u << 3,
     kEvKeyPressed = 1u << 4, kEvKeyReleased = 1u << 5, kEvMouse = 1u << 6, kEvStep = 1u << 7,
     kEvEndStep = 1u << 8, kEvOutsideRoom = 1u << 9, kEvOutsideView = 1u << 10,
@@ -137,11 +181,13 @@ class Instance {
   struct Internal {
     std::uint64_t activatedInPhase = 0;  // phase serial of the last activation
     bool geomDirty = false;              // queued for the spatial index
+    bool onTimerList = false, onMotionList = false, onAnimList = false, onMovedList = false;
     bool outsideRoom = false, outsideView = false;  // edge state of the outside events
     int spatialSlot = -1;                // owned by the spatial index
   } internal;
   bool handles(EventBit e) const;
-  void geometryChanged();
+  void fieldChanged(FieldRole r);
+  void timerArmed();
 
  private:
   friend class World;
@@ -156,13 +202,44 @@ class Instance {
   double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
 };
 
-template <class T>
-Tracked<T>& Tracked<T>::operator=(T v) {
+template <class T, FieldRole R>
+Tracked<T, R>& Tracked<T, R>::operator=(T v) {
   if (!(v == v_)) {
     v_ = v;
-    owner_->geometryChanged();
+    owner_->fieldChanged(R);
   }
   return *this;
+}
+
+inline Timers::Ref& Timers::Ref::operator=(double v) {
+  v_ = v;
+  if (v >= 0) owner_->timerArmed();
+  return *this;
+}
+
+template <class T>
+constexpr std::uint32_t Instance::notOverridden() {
+  using V = void (Instance::*)();
+  using VI = void (Instance::*)(int);
+  std::uint32_t m = 0;
+  if constexpr (std::is_same_v<decltype(&T::onCreate), V>) m |= kEvCreate;
+  if constexpr (std::is_same_v<decltype(&T::onDestroy), V>) m |= kEvDestroy;
+  if constexpr (std::is_same_v<decltype(&T::onBeginStep), V>) m |= kEvBeginStep;
+  if constexpr (std::is_same_v<decltype(&T::onTimer), VI>) m |= kEvTimer;
+  if constexpr (std::is_same_v<decltype(&T::onKeyPressed), VI>) m |= kEvKeyPressed;
+  if constexpr (std::is_same_v<decltype(&T::onKeyReleased), VI>) m |= kEvKeyReleased;
+  if constexpr (std::is_same_v<decltype(&T::onMouse), VI>) m |= kEvMouse;
+  if constexpr (std::is_same_v<decltype(&T::onStep), V>) m |= kEvStep;
+  if constexpr (std::is_same_v<decltype(&T::onEndStep), V>) m |= kEvEndStep;
+  if constexpr (std::is_same_v<decltype(&T::onOutsideRoom), V>) m |= kEvOutsideRoom;
+  if constexpr (std::is_same_v<decltype(&T::onOutsideView), V>) m |= kEvOutsideView;
+  if constexpr (std::is_same_v<decltype(&T::onAnimationEnd), V>) m |= kEvAnimationEnd;
+  if constexpr (std::is_same_v<decltype(&T::onDrawGui), V>) m |= kEvDrawGui;
+  if constexpr (std::is_same_v<decltype(&T::onRoomStart), V>) m |= kEvRoomStart;
+  if constexpr (std::is_same_v<decltype(&T::onRoomEnd), V>) m |= kEvRoomEnd;
+  if constexpr (std::is_same_v<decltype(&T::onGameEnd), V>) m |= kEvGameEnd;
+  if constexpr (std::is_same_v<decltype(&T::onAsync), void (Instance::*)(const AsyncEvent&)>) m |= kEvAsync;
+  return m;
 }
 
 }  // namespace engine

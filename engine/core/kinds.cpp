@@ -30,13 +30,15 @@ std::unordered_map<std::string, FieldSpec> makeBuiltins() {
 }
 }  // namespace
 
-KindId KindRegistry::addKind(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> factory) {
+KindId KindRegistry::addKind(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> factory,
+                             std::uint32_t notOverridden) {
   if (builtins_.empty()) builtins_ = makeBuiltins();
   auto existing = byName_.find(name);
   if (existing != byName_.end()) {
     // Re-registering a name replaces its factory (a stand-in kind replaced by the real one).
     KindInfo& k = *kinds_[static_cast<std::size_t>(existing->second)];
     k.factory = std::move(factory);
+    k.noHandler = notOverridden;
     return k.id;
   }
   auto info = std::make_unique<KindInfo>();
@@ -44,6 +46,7 @@ KindId KindRegistry::addKind(std::string name, KindId parent, std::function<std:
   info->id = static_cast<KindId>(kinds_.size());
   info->parent = parent;
   info->factory = std::move(factory);
+  info->noHandler = notOverridden;
   info->descendants.push_back(info->id);
   for (KindId p = parent; p != kNoKind; p = kinds_[static_cast<std::size_t>(p)]->parent)
     kinds_[static_cast<std::size_t>(p)]->descendants.push_back(info->id);

@@ -48,7 +48,7 @@ class KindRegistry {
     }
     std::function<std::unique_ptr<Instance>()> f;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) f = [] { return std::make_unique<T>(); };
-    KindId k = addKind(std::move(name), parent, std::move(f));
+    KindId k = addKind(std::move(name), parent, std::move(f), Instance::notOverridden<T>());
     byType_[std::type_index(typeid(T))] = k;
     return k;
   }
@@ -96,7 +96,8 @@ class KindRegistry {
   void contact() { addContact(id<Owner>(), id<Other>()); }
 
  private:
-  KindId addKind(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> factory);
+  KindId addKind(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> factory,
+                 std::uint32_t notOverridden);
   void resolveContacts();
 
   std::vector<std::unique_ptr<KindInfo>> kinds_;

@@ -48,10 +48,63 @@ BBox World::bbox(const Instance& i) {
   return b;
 }
 
-void World::geometryChanged(Instance& i) {
-  if (!spatial_ || !i.active()) return;
-  i.internal.geomDirty = true;
-  spatial_->changed(i);
+void World::fieldChanged(Instance& i, FieldRole r) {
+  if (i.destroyed_) return;
+  switch (r) {
+    case FieldRole::Motion:
+      if (!i.internal.onMotionList) {
+        i.internal.onMotionList = true;
+        motionList_.push_back(&i);
+      }
+      return;
+    case FieldRole::Position:
+      if (!i.internal.onMovedList) {
+        i.internal.onMovedList = true;
+        movedList_.push_back(&i);
+      }
+      break;
+    case FieldRole::Sprite:
+      noteSprite(i);
+      break;
+    case FieldRole::Mask:
+      break;
+  }
+  if (spatial_ && i.active() && !i.internal.geomDirty) {
+    i.internal.geomDirty = true;
+    spatial_->changed(i);
+  }
+}
+
+void World::noteSprite(Instance& i) {
+  if (i.internal.onAnimList) return;
+  const SpriteDef* d = assets_.spriteDef(i.sprite_index);
+  if (!d || (d->frames <= 1 && !i.handles(Instance::kEvAnimationEnd))) return;
+  i.internal.onAnimList = true;
+  animList_.push_back(&i);
+  animListSorted_ = false;
+}
+
+void World::timerArmed(Instance& i) {
+  if (i.destroyed_ || i.internal.onTimerList) return;
+  i.internal.onTimerList = true;
+  if (inTimerPhase_) {
+    // The timer phase walks in creation order: one armed ahead of the walk joins it at its
+    // place, as it would in a walk over every instance; one behind it (or made during the
+    // phase) waits for the next frame.
+    InstanceId cur = timerWalk_ < timerList_.size() ? timerList_[timerWalk_]->id() : 0;
+    if (i.id() > cur && i.id() < timerPhaseNextId_) {
+      auto first = timerList_.begin() + static_cast<std::ptrdiff_t>(timerWalk_ + 1);
+      auto last = timerList_.begin() + static_cast<std::ptrdiff_t>(timerWalkEnd_);
+      auto pos = std::lower_bound(first, last, &i, [](Instance* a, Instance* b) { return a->id() < b->id(); });
+      timerList_.insert(pos, &i);
+      ++timerWalkEnd_;
+    } else {
+      timerLate_.push_back(&i);
+    }
+    return;
+  }
+  timerList_.push_back(&i);
+  timerListSorted_ = false;
 }
 
 // ---------------------------------------------------------------- instances
@@ -68,6 +121,14 @@ void World::register_(std::unique_ptr<Instance> inst) {
   owned_.push_back(std::move(inst));
   pendingDraw_.push_back(raw);
   if (spatial_) spatial_->added(*raw);
+  // What a constructor set before the world knew the instance.
+  noteSprite(*raw);
+  if (raw->timer.anyArmed()) timerArmed(*raw);
+  if ((raw->hspeed_ != 0 || raw->vspeed_ != 0 || raw->gravity != 0 || raw->friction != 0) &&
+      !raw->internal.onMotionList) {
+    raw->internal.onMotionList = true;
+    motionList_.push_back(raw);
+  }
 }
 
 Instance* World::create(KindId k, double x, double y) {
@@ -356,6 +417,27 @@ void World::rebuildLists() {
   pendingDraw_.clear();
   for (auto& p : owned_)
     if (!p->destroyed_) drawOrder_.push_back(p.get());
+  timerList_.clear();
+  timerLate_.clear();
+  motionList_.clear();
+  animList_.clear();
+  movedList_.clear();
+  timerListSorted_ = animListSorted_ = true;
+  for (auto& p : owned_) {
+    Instance& i = *p;
+    i.internal.onTimerList = i.internal.onMotionList = i.internal.onAnimList = i.internal.onMovedList = false;
+    i.xprevious = i.x;
+    i.yprevious = i.y;
+    if (i.timer.anyArmed()) {
+      i.internal.onTimerList = true;
+      timerList_.push_back(&i);
+    }
+    if (i.hspeed_ != 0 || i.vspeed_ != 0 || i.gravity != 0 || i.friction != 0) {
+      i.internal.onMotionList = true;
+      motionList_.push_back(&i);
+    }
+    noteSprite(i);
+  }
   if (spatial_) {
     spatial_->reset();
     for (auto& p : owned_)
@@ -578,17 +660,24 @@ void World::phase(std::uint32_t bit, F&& f) {
 
 void World::timerPhase() {
   ++phaseSerial_;
-  const std::size_t n = owned_.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
+  auto byId = [](Instance* a, Instance* b) { return a->id() < b->id(); };
+  if (!timerListSorted_) {
+    std::sort(timerList_.begin(), timerList_.end(), byId);
+    timerListSorted_ = true;
+  }
+  inTimerPhase_ = true;
+  timerPhaseNextId_ = nextId_;
+  timerWalkEnd_ = timerList_.size();
+  for (timerWalk_ = 0; timerWalk_ < timerWalkEnd_; ++timerWalk_) {
+    Instance* i = timerList_[timerWalk_];
     if (!i->active_ || i->destroyed_ || i->internal.activatedInPhase == phaseSerial_) continue;
-    for (int t = 0; t < kTimerCount; ++t) {
-      double& v = i->timer[static_cast<std::size_t>(t)];
+    for (std::size_t t = 0; t < static_cast<std::size_t>(kTimerCount); ++t) {
+      double& v = i->timer.raw(t);
       if (v > 0) {
         v -= 1;
         if (v <= 0) {
           v = -1;
-          i->onTimer(t);
+          i->onTimer(static_cast<int>(t));
           if (!i->active()) break;
         }
       } else if (v == 0) {
@@ -596,28 +685,48 @@ void World::timerPhase() {
       }
     }
   }
+  inTimerPhase_ = false;
+  std::erase_if(timerList_, [](Instance* i) {
+    if (!i->destroyed_ && i->timer.anyArmed()) return false;
+    i->internal.onTimerList = false;
+    return true;
+  });
+  if (!timerLate_.empty()) {
+    for (Instance* i : timerLate_)
+      if (!i->destroyed_) timerList_.push_back(i);
+    timerLate_.clear();
+    timerListSorted_ = false;
+  }
 }
 
 void World::keyPhase() {
   if (input_.pressed.none() && input_.released.none()) return;
-  ++phaseSerial_;
-  const std::size_t n = owned_.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
-    if (!i->active() || i->internal.activatedInPhase == phaseSerial_) continue;
-    for (int key = 0; key < input::kKeyCount && i->active(); ++key) {
-      if (input_.pressed[static_cast<std::size_t>(key)] && i->handles(Instance::kEvKeyPressed)) i->onKeyPressed(key);
-      if (i->active() && input_.released[static_cast<std::size_t>(key)] && i->handles(Instance::kEvKeyReleased))
-        i->onKeyReleased(key);
-    }
+  std::vector<int> pressed, released;
+  for (int key = 0; key < input::kKeyCount; ++key) {
+    if (input_.pressed[static_cast<std::size_t>(key)]) pressed.push_back(key);
+    if (input_.released[static_cast<std::size_t>(key)]) released.push_back(key);
   }
+  const std::uint32_t bits = Instance::kEvKeyPressed | Instance::kEvKeyReleased;
+  ++phaseSerial_;
+  auto wanted = [bits](const KindInfo& k) { return (k.noHandler & bits) != bits; };
+  walkKinds(byKind_, owned_, kinds_, wanted, [&](Instance* i) {
+    if (!i->active() || i->internal.activatedInPhase == phaseSerial_) return;
+    for (int key : pressed) {
+      if (!i->active() || !i->handles(Instance::kEvKeyPressed)) break;
+      i->onKeyPressed(key);
+    }
+    for (int key : released) {
+      if (!i->active() || !i->handles(Instance::kEvKeyReleased)) break;
+      i->onKeyReleased(key);
+    }
+  });
 }
 
 void World::motionPhase() {
   ++phaseSerial_;
-  const std::size_t n = owned_.size();
+  const std::size_t n = motionList_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
+    Instance* i = motionList_[k];
     if (!i->active() || i->internal.activatedInPhase == phaseSerial_) continue;
     if (i->friction == 0 && i->gravity == 0 && i->hspeed_ == 0 && i->vspeed_ == 0) continue;
     if (i->friction != 0 && i->speed_ != 0) {
@@ -629,6 +738,11 @@ void World::motionPhase() {
     if (i->hspeed_ != 0) i->x += i->hspeed_;
     if (i->vspeed_ != 0) i->y += i->vspeed_;
   }
+  std::erase_if(motionList_, [](Instance* i) {
+    if (!i->destroyed_ && (i->friction != 0 || i->gravity != 0 || i->hspeed_ != 0 || i->vspeed_ != 0)) return false;
+    i->internal.onMotionList = false;
+    return true;
+  });
 }
 
 void World::contactPhase() {
@@ -654,10 +768,9 @@ void World::contactPhase() {
 void World::outsidePhase() {
   const std::uint32_t bits = Instance::kEvOutsideRoom | Instance::kEvOutsideView;
   ++phaseSerial_;
-  const std::size_t n = owned_.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
-    if (!i->active() || (i->info_->noHandler & bits) == bits || i->internal.activatedInPhase == phaseSerial_) continue;
+  auto wanted = [bits](const KindInfo& k) { return (k.noHandler & bits) != bits; };
+  walkKinds(byKind_, owned_, kinds_, wanted, [&](Instance* i) {
+    if (!i->active() || (i->info_->noHandler & bits) == bits || i->internal.activatedInPhase == phaseSerial_) return;
     BBox b = bbox(*i);
     double l = b.none ? i->x.get() : b.left, r = b.none ? i->x.get() : b.right;
     double t = b.none ? i->y.get() : b.top, btm = b.none ? i->y.get() : b.bottom;
@@ -679,21 +792,29 @@ void World::outsidePhase() {
         i->internal.outsideView = false;
       }
     }
-  }
+  });
 }
 
 void World::animationPhase() {
   ++phaseSerial_;
-  const std::size_t n = owned_.size();
+  if (!animListSorted_) {
+    std::sort(animList_.begin(), animList_.end(), [](Instance* a, Instance* b) { return a->id() < b->id(); });
+    animListSorted_ = true;
+  }
+  bool drop = false;
+  const std::size_t n = animList_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    Instance* i = owned_[k].get();
-    if (!i->active() || i->image_speed == 0 || i->sprite_index == kNoSprite) continue;
-    if (i->internal.activatedInPhase == phaseSerial_) continue;
+    Instance* i = animList_[k];
+    if (i->destroyed_) continue;
     const SpriteDef* d = assets_.spriteDef(i->sprite_index);
-    if (!d) continue;
-    const double frames = d->frames;
     const bool wantsEnd = i->handles(Instance::kEvAnimationEnd);
-    if (frames <= 1 && !wantsEnd) continue;
+    if (!d || (d->frames <= 1 && !wantsEnd)) {
+      i->internal.onAnimList = false;  // nothing to animate any more
+      drop = true;
+      continue;
+    }
+    if (!i->active() || i->image_speed == 0 || i->internal.activatedInPhase == phaseSerial_) continue;
+    const double frames = d->frames;
     double f = i->image_index + i->image_speed;
     bool ended = false;
     if (f >= frames) {
@@ -707,6 +828,7 @@ void World::animationPhase() {
     i->image_index = f;
     if (ended && wantsEnd) i->onAnimationEnd();
   }
+  if (drop) std::erase_if(animList_, [](Instance* i) { return !i->internal.onAnimList && !i->destroyed_; });
 }
 
 void World::viewPhase() {
@@ -776,6 +898,12 @@ void World::freeDestroyed() {
   anyDestroyed_ = false;
   std::erase_if(drawOrder_, [](Instance* i) { return i->destroyed_; });
   std::erase_if(pendingDraw_, [](Instance* i) { return i->destroyed_; });
+  auto dead = [](Instance* i) { return i->destroyed_; };
+  std::erase_if(timerList_, dead);
+  std::erase_if(timerLate_, dead);
+  std::erase_if(motionList_, dead);
+  std::erase_if(animList_, dead);
+  std::erase_if(movedList_, dead);
   for (auto& l : byKind_) std::erase_if(l, [](Instance* i) { return i->destroyed_; });
   std::erase_if(owned_, [](const std::unique_ptr<Instance>& p) { return p->destroyed_; });
 }
@@ -794,10 +922,14 @@ void World::step() {
     for (const AsyncEvent& e : events) phase(Instance::kEvAsync, [&](Instance& i) { i.onAsync(e); });
   }
 
-  for (auto& p : owned_) {
-    p->xprevious = p->x;
-    p->yprevious = p->y;
+  // The position at the start of the frame: only instances whose position was written since the
+  // last frame start can differ from it.
+  for (Instance* i : movedList_) {
+    i->xprevious = i->x;
+    i->yprevious = i->y;
+    i->internal.onMovedList = false;
   }
+  movedList_.clear();
   phase(Instance::kEvBeginStep, [](Instance& i) { i.onBeginStep(); });
   timerPhase();
   keyPhase();

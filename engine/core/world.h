@@ -183,8 +183,9 @@ class World {
   void postAsync(AsyncEvent e) { async_.push_back(std::move(e)); }
   bool inFrame() const { return inFrame_; }
 
-  // The engine's bookkeeping hook for Tracked fields.
-  void geometryChanged(Instance& i);
+  // The engine's bookkeeping hooks for tracked fields and timers.
+  void fieldChanged(Instance& i, FieldRole r);
+  void timerArmed(Instance& i);
 
  private:
   template <class F>
@@ -196,6 +197,7 @@ class World {
   void leaveRoom();
   void dropAllInstances();
   void rebuildLists();
+  void noteSprite(Instance& i);
   void freeDestroyed();
   void timerPhase();
   void keyPhase();
@@ -228,6 +230,16 @@ class World {
   std::map<std::string, std::vector<std::unique_ptr<Instance>>, std::less<>> stash_;  // left persistent rooms
   std::vector<Instance*> drawOrder_;
   std::vector<Instance*> pendingDraw_;  // created since the last draw
+  // Instances that may have work in a phase, so idle ones cost nothing there.
+  std::vector<Instance*> timerList_;   // a timer may be armed; creation order
+  std::vector<Instance*> timerLate_;   // armed during the timer phase behind its walk
+  std::vector<Instance*> motionList_;  // a speed, gravity or friction may be set
+  std::vector<Instance*> animList_;    // a sprite with frames to advance or an animation-end handler
+  std::vector<Instance*> movedList_;   // position written since the last frame start
+  bool timerListSorted_ = true, animListSorted_ = true;
+  bool inTimerPhase_ = false;
+  std::size_t timerWalk_ = 0, timerWalkEnd_ = 0;
+  InstanceId timerPhaseNextId_ = 0;
   InstanceId nextId_ = 100000;
   std::uint64_t phaseSerial_ = 1;
   std::uint64_t frames_ = 0;
