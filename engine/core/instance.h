@@ -183,6 +183,7 @@ class Instance {
     bool geomDirty = false;              // queued for the spatial index
     bool onTimerList = false, onMotionList = false, onAnimList = false, onMovedList = false;
     bool outsideRoom = false, outsideView = false;  // edge state of the outside events
+    bool mouseOver = false;                          // edge state of the mouse enter and leave events
     int spatialSlot = -1;                // owned by the spatial index
   } internal;
   bool handles(EventBit e) const;

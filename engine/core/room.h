@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/instance.h"  // KindId
 #include "engine/core/value.h"
 
 namespace engine {

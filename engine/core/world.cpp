@@ -11,6 +11,8 @@ namespace engine {
 World::World() : renderer_(std::make_unique<gfx::NullRenderer>()), audio_(std::make_unique<audio::NullAudio>()) {
   // Every world has collision: masks, queries and contacts go through the grid index.
   spatial_ = std::make_unique<collision::Index>(*this);
+  renderer_->attach(assets_, log_);
+  audio_->attach(assets_, log_);
 }
 
 World::~World() {
@@ -20,9 +22,20 @@ World::~World() {
 }
 
 void World::setRenderer(std::unique_ptr<gfx::Renderer> r) {
-  renderer_ = r ? std::move(r) : std::make_unique<gfx::NullRenderer>();
+  std::unique_ptr<gfx::Renderer> next = r ? std::move(r) : std::make_unique<gfx::NullRenderer>();
+  // Fonts, draw state and sprite pixels carry over to the new renderer.
+  next->attach(assets_, log_, renderer_.get());
+  renderer_ = std::move(next);
 }
-void World::setAudio(std::unique_ptr<audio::Audio> a) { audio_ = a ? std::move(a) : std::make_unique<audio::NullAudio>(); }
+void World::setAudio(std::unique_ptr<audio::Audio> a) {
+  audio_ = a ? std::move(a) : std::make_unique<audio::NullAudio>();
+  audio_->attach(assets_, log_);
+}
+
+void World::addOverlay(Overlay* o) {
+  if (o && std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) overlays_.push_back(o);
+}
+void World::removeOverlay(Overlay* o) { std::erase(overlays_, o); }
 
 void World::setSpatial(std::unique_ptr<SpatialSystem> s) {
   spatial_ = std::move(s);
@@ -722,6 +735,32 @@ void World::keyPhase() {
   });
 }
 
+void World::mousePhase() {
+  // Mouse events over instances: enter and leave as the pointer (in room coordinates) crosses an
+  // instance's bounding box, and the buttons pressed or released over it.
+  const input::Mouse& m = input_.mouse;
+  const auto& b = m.buttons;
+  const bool anyButton = b.pressed.any() || b.released.any();
+  ++phaseSerial_;
+  auto wanted = [](const KindInfo& k) { return !(k.noHandler & Instance::kEvMouse); };
+  walkKinds(byKind_, owned_, kinds_, wanted, [&](Instance* i) {
+    if (!i->active() || !i->handles(Instance::kEvMouse) || i->internal.activatedInPhase == phaseSerial_) return;
+    const BBox box = bbox(*i);
+    const bool over = !box.none && m.roomX >= box.left && m.roomX < box.right + 1 && m.roomY >= box.top &&
+                      m.roomY < box.bottom + 1;
+    if (over != i->internal.mouseOver) {
+      i->internal.mouseOver = over;
+      i->onMouse(over ? input::kMouseEnter : input::kMouseLeave);
+      if (!i->active()) return;
+    }
+    if (!over || !anyButton) return;
+    for (int btn = 0; btn < input::kMouseButtonCount && i->active(); ++btn) {
+      if (b.isPressed(btn)) i->onMouse(input::kMouseLeftPressed + 2 * btn);
+      if (i->active() && b.isReleased(btn)) i->onMouse(input::kMouseLeftReleased + 2 * btn);
+    }
+  });
+}
+
 void World::motionPhase() {
   ++phaseSerial_;
   const std::size_t n = motionList_.size();
@@ -890,6 +929,7 @@ void World::drawPhase() {
     if (i->active() && i->visible && i->handles(Instance::kEvDrawGui) && i->internal.activatedInPhase != phaseSerial_)
       i->onDrawGui();
   }
+  for (Overlay* o : std::vector<Overlay*>(overlays_)) o->draw(*this);
   renderer_->endFrame();
 }
 
@@ -914,6 +954,8 @@ void World::step() {
   inFrame_ = true;
   ++frames_;
   if (inputSource_) inputSource_->poll(input_);
+  input_.mapToRoom(view_);
+  for (Overlay* o : std::vector<Overlay*>(overlays_)) o->input(*this);
 
   // Answers from outside arrive before the begin step.
   if (!async_.empty()) {
@@ -933,6 +975,7 @@ void World::step() {
   phase(Instance::kEvBeginStep, [](Instance& i) { i.onBeginStep(); });
   timerPhase();
   keyPhase();
+  mousePhase();
   phase(Instance::kEvStep, [](Instance& i) { i.onStep(); });
   motionPhase();
   contactPhase();

@@ -52,6 +52,16 @@ class SpatialSystem {
   virtual BBox bbox(const Instance& a) = 0;
 };
 
+// An engine module that works over the instances (the text-entry dialog): it sees each frame's
+// input right after the poll, before any instance (and may take it for itself), and draws on
+// top of the interface layer.
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual void input(World&) {}
+  virtual void draw(World&) {}
+};
+
 class World {
  public:
   World();
@@ -83,6 +93,8 @@ class World {
   input::InputState& input() { return input_; }
   // Polled at the start of every frame; nullptr keeps the state as tests set it.
   void setInputSource(input::InputSource* s) { inputSource_ = s; }
+  void addOverlay(Overlay* o);
+  void removeOverlay(Overlay* o);
   void setSpatial(std::unique_ptr<SpatialSystem> s);
   SpatialSystem* spatial() { return spatial_.get(); }
   BBox bbox(const Instance& i);
@@ -201,6 +213,7 @@ class World {
   void freeDestroyed();
   void timerPhase();
   void keyPhase();
+  void mousePhase();
   void motionPhase();
   void contactPhase();
   void outsidePhase();
@@ -222,6 +235,7 @@ class World {
   std::unique_ptr<audio::Audio> audio_;
   input::InputState input_;
   input::InputSource* inputSource_ = nullptr;
+  std::vector<Overlay*> overlays_;
   std::unique_ptr<SpatialSystem> spatial_;
 
   std::vector<std::unique_ptr<Instance>> owned_;           // creation order

@@ -1,0 +1,78 @@
+#include "engine/gfx/sprite_bank.h"
+
+#include "engine/gfx/placeholder.h"
+
+namespace engine::gfx {
+
+SpriteBank::Entry* SpriteBank::entry(SpriteId id) {
+  if (!assets_ || !assets_->spriteDef(id)) return nullptr;
+  if (static_cast<std::size_t>(id) >= entries_.size()) entries_.resize(static_cast<std::size_t>(id) + 1);
+  return &entries_[static_cast<std::size_t>(id)];
+}
+
+const SpriteImage* SpriteBank::image(SpriteId id) {
+  Entry* e = entry(id);
+  if (!e) return nullptr;
+  if (!e->built) build(id, *e);
+  return &e->img;
+}
+
+void SpriteBank::setGlyphs(SpriteId id, std::u32string glyphs) {
+  Entry* e = entry(id);
+  if (!e) return;
+  e->glyphs = std::move(glyphs);
+  e->hasGlyphs = true;
+  e->built = false;
+}
+
+void SpriteBank::invalidate(SpriteId id) {
+  if (Entry* e = entry(id)) e->built = false;
+}
+
+void SpriteBank::invalidateAll() {
+  for (Entry& e : entries_) e.built = false;
+}
+
+bool SpriteBank::loadArt(const SpriteDef& d, SpriteImage& out) {
+  if (d.file.empty() || !loader_) return false;
+  const std::string path = artDir_.empty() ? d.file : artDir_ + "/" + d.file;
+  Image strip;
+  std::string error;
+  if (!loader_(path, strip, error)) {
+    if (log_) log_->debug("CONTENT: sprite " + d.name + ": art " + path + " not loaded (" + error + "); drawn as a placeholder");
+    return false;
+  }
+  // Frames stand side by side; a strip too small for its declared frames is refused whole, so
+  // a sprite never shows half art and half garbage.
+  if (strip.width < d.width * d.frames || strip.height < d.height) {
+    if (log_)
+      log_->debug("CONTENT: sprite " + d.name + ": art " + path + " is " + std::to_string(strip.width) + "x" +
+                  std::to_string(strip.height) + ", smaller than " + std::to_string(d.frames) + " frames of " +
+                  std::to_string(d.width) + "x" + std::to_string(d.height) + "; drawn as a placeholder");
+    return false;
+  }
+  out.frames.clear();
+  for (int f = 0; f < d.frames; ++f) out.frames.push_back(strip.crop(f * d.width, 0, d.width, d.height));
+  out.fromArt = true;
+  return true;
+}
+
+void SpriteBank::build(SpriteId id, Entry& e) {
+  const SpriteDef& d = *assets_->spriteDef(id);
+  e.img = SpriteImage{};
+  if (!loadArt(d, e.img)) {
+    e.img.fromArt = false;
+    for (int f = 0; f < d.frames; ++f) {
+      if (e.hasGlyphs)
+        e.img.frames.push_back(static_cast<std::size_t>(f) < e.glyphs.size()
+                                   ? glyphFrame(e.glyphs[static_cast<std::size_t>(f)], d.width, d.height)
+                                   : Image(d.width, d.height));
+      else
+        e.img.frames.push_back(placeholderFrame(d, f));
+    }
+  }
+  e.img.version = nextVersion_++;
+  e.built = true;
+}
+
+}  // namespace engine::gfx

@@ -1,0 +1,70 @@
+#pragma once
+// The pixels of every declared sprite: its art strip when it has one (frames side by side, each
+// of the declared size), otherwise a generated placeholder. Built on first use and kept; the
+// SDL backend makes textures from these images, the other backends only measure them (fonts).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/gfx/image.h"
+
+namespace engine::gfx {
+
+struct SpriteImage {
+  std::vector<Image> frames;  // one per declared frame, each of the declared size
+  bool fromArt = false;       // false: generated placeholder (or glyphs)
+  std::uint32_t version = 0;  // changes whenever the pixels are rebuilt
+};
+
+class SpriteBank {
+ public:
+  // Reads a picture file into an image; answers false with a reason. The SDL layer installs one
+  // (PNG through SDL2_image); without it every sprite is a placeholder.
+  using Loader = std::function<bool(const std::string& path, Image& out, std::string& error)>;
+
+  void attach(const Assets* assets, Log* log) {
+    assets_ = assets;
+    log_ = log;
+  }
+  void setLoader(Loader l) {
+    loader_ = std::move(l);
+    invalidateAll();
+  }
+  // The folder that the manifest's "file" names are relative to.
+  void setArtDir(std::string dir) {
+    artDir_ = std::move(dir);
+    invalidateAll();
+  }
+
+  // The sprite's pixels, built on first use; nullptr for an unknown sprite.
+  const SpriteImage* image(SpriteId id);
+  // Marks a font's glyph sprite: while it has no art its placeholder frames are the built-in
+  // pixel font's glyphs of these characters (frame n is glyph n).
+  void setGlyphs(SpriteId id, std::u32string glyphs);
+  // Drops the built pixels of one sprite or of all (the manifest or art changed).
+  void invalidate(SpriteId id);
+  void invalidateAll();
+
+ private:
+  struct Entry {
+    bool built = false;
+    SpriteImage img;
+    std::u32string glyphs;
+    bool hasGlyphs = false;
+  };
+  Entry* entry(SpriteId id);
+  void build(SpriteId id, Entry& e);
+  bool loadArt(const SpriteDef& d, SpriteImage& out);
+
+  const Assets* assets_ = nullptr;
+  Log* log_ = nullptr;
+  Loader loader_;
+  std::string artDir_;
+  std::vector<Entry> entries_;
+  std::uint32_t nextVersion_ = 1;
+};
+
+}  // namespace engine::gfx
