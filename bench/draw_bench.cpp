@@ -1,0 +1,96 @@
+// Drawing cost with the SDL2 software renderer into an offscreen target: one frame of 2,000
+// sprites (a tenth of them scaled, mirrored, turned or tinted) and 200 lines of text, through a
+// 640x360 view into the 1280x720 port. Goal: under 4 ms a frame.
+#if QUORVEL_HAVE_SDL
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/sdl/sdl_renderer.h"
+
+namespace {
+
+struct Scene {
+  engine::World world;
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::vector<engine::SpriteId> sprites;
+  engine::gfx::FontId font = engine::gfx::kNoFont;
+  engine::View view;
+
+  Scene() {
+    world.log().setEcho(false);
+    target = SDL_CreateRGBSurfaceWithFormat(0, engine::gfx::kPortWidth, engine::gfx::kPortHeight, 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(target);
+    auto r = std::make_unique<engine::sdl::SdlRenderer>(sdl);
+    r->setPresentToOutput(false);  // the port texture is the offscreen target
+    world.setRenderer(std::move(r));
+    const char* shapes[] = {"box", "triangle", "disc", "outline"};
+    for (int i = 0; i < 20; ++i) {
+      engine::SpriteDef d;
+      d.name = "sBench" + std::to_string(i);
+      d.width = 16 + (i % 3) * 8;
+      d.height = 16 + (i % 2) * 16;
+      d.frames = 4;
+      d.xorig = d.width / 2.0;
+      d.yorig = d.height / 2.0;
+      d.shape = shapes[i % 4];
+      sprites.push_back(world.assets().addSprite(d));
+    }
+    engine::SpriteDef f;
+    f.name = "sBenchFont";
+    f.frames = 88;
+    f.width = 6;
+    f.height = 10;
+    world.assets().addSprite(f);
+    font = world.gfx().addFont(
+        "sBenchFont", "ABCDEFGHIJKLMNÑOPQRSTUVWXYZÁÉÍÓÚáéíóúabcdefghijklmnñopqrstuvwxyz1234567890.,:;¿?¡!+-=/()");
+    view.enabled = true;
+    view.w = 640;
+    view.h = 360;
+    frame();  // textures are made on first use, outside the timing
+  }
+  ~Scene() {
+    world.setRenderer(nullptr);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+  }
+
+  void frame() {
+    auto& g = world.gfx();
+    g.beginFrame(0x202020);
+    g.beginRoomPass(view, 640, 360);
+    for (int i = 0; i < 2000; ++i) {
+      const engine::SpriteId s = sprites[static_cast<std::size_t>(i % 20)];
+      const double x = (i * 37) % 640, y = (i * 53) % 360;
+      if (i % 10 == 0) g.drawSprite(s, i % 4, x, y, i % 20 == 0 ? -1 : 1.5, 1, (i * 7) % 360, 0x80C0FF, 0.8);
+      else g.drawSprite(s, i % 4, x, y);
+    }
+    g.setFont(font);
+    for (int i = 0; i < 100; ++i) g.drawText((i * 61) % 560, (i * 29) % 350, "SCREWS: 1234  DEATHS: 56");
+    g.beginGuiPass();
+    for (int i = 0; i < 100; ++i) g.drawTextTransformed((i * 97) % 1100, (i * 43) % 700, "Tiempo: 0:03:07.50", 2, 2, 0);
+    g.endFrame();
+  }
+};
+
+void BM_SoftwareFrame2000Sprites200Texts(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.frame();
+    // Make sure the work is done: the software renderer queues commands until asked for pixels.
+    SDL_Rect one{0, 0, 1, 1};
+    std::uint32_t px = 0;
+    SDL_RenderReadPixels(scene.sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    benchmark::DoNotOptimize(px);
+  }
+}
+BENCHMARK(BM_SoftwareFrame2000Sprites200Texts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif

@@ -1,0 +1,206 @@
+#include "engine/sdl/app.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/gfx/display.h"
+#include "engine/sdl/sdl_audio.h"
+
+namespace engine::sdl {
+
+int linkedVersion();
+
+bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](long& out, long lo) {
+      std::string v;
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < lo) {
+        error = a + " needs a whole number of at least " + std::to_string(lo);
+        return false;
+      }
+      out = n;
+      return true;
+    };
+    if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return false;
+    } else if (a == "--screenshot-frame") {
+      long n = 0;
+      if (!number(n, 1)) return false;
+      o.screenshotFrame = static_cast<int>(n);
+    } else if (a == "--quit-after") {
+      if (!number(o.quitAfterFrames, 1)) return false;
+    } else if (a == "--software") {
+      o.software = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+App::App(AppOptions options) : opt_(std::move(options)) {}
+
+App::~App() {
+  input_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlUp_) {
+    IMG_Quit();
+    SDL_Quit();
+  }
+}
+
+bool App::open(Log& log) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays sharp when scaled
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log.debug(std::string("ENGINE: no display: ") + SDL_GetError());
+    return false;
+  }
+  sdlUp_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log.debug(std::string("ENGINE: no game controllers: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gfx::kPortWidth,
+                             gfx::kPortHeight, flags);
+  if (!window_) {
+    log.debug(std::string("ENGINE: no window: ") + SDL_GetError());
+    return false;
+  }
+  fullscreen_ = opt_.fullscreen;
+  if (!opt_.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdlRenderer_) {
+    log.debug(std::string("ENGINE: no renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
+    const int v = linkedVersion();
+    log.debug("ENGINE: SDL " + std::to_string(v / 10000) + "." + std::to_string(v / 100 % 100) + "." +
+              std::to_string(v % 100) + ", drawing with " + info.name);
+  }
+  SDL_StartTextInput();
+  input_ = std::make_unique<SdlInput>(window_);
+  return true;
+}
+
+void App::install(World& world) {
+  if (!sdlRenderer_) return;
+  auto r = std::make_unique<SdlRenderer>(sdlRenderer_);
+  renderer_ = r.get();
+  world.setRenderer(std::move(r));
+  world.gfx().bank().setLoader(imageLoader());
+  if (!opt_.contentDir.empty()) world.gfx().bank().setArtDir(opt_.contentDir + "/sprites");
+  auto a = std::make_unique<SdlAudio>(world.log());
+  if (!opt_.contentDir.empty()) a->setSoundDir(opt_.contentDir + "/sounds");
+  world.setAudio(std::move(a));
+  world.setInputSource(input_.get());
+  world.ext<gfx::Display>().windowed = true;
+  world.ext<gfx::Display>().fullscreen = fullscreen_;
+}
+
+bool App::saveScreenshot(Log& log) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  SDL_SetRenderTarget(sdlRenderer_, nullptr);
+  if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    log.debug(std::string("ENGINE: screenshot not read: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  const std::string& p = opt_.screenshotPath;
+  const bool png = p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0;
+  // Written under a temporary name and renamed, so a reader never sees half a file.
+  const std::string tmp = p + ".part";
+  const bool ok = (png ? IMG_SavePNG(s, tmp.c_str()) : SDL_SaveBMP(s, tmp.c_str())) == 0 &&
+                  std::rename(tmp.c_str(), p.c_str()) == 0;
+  SDL_FreeSurface(s);
+  log.debug(ok ? "ENGINE: screenshot written to " + p : "ENGINE: screenshot not written to " + p);
+  return ok;
+}
+
+int App::run(World& world) {
+  using Clock = std::chrono::steady_clock;
+  if (!renderer_) return 1;
+  gfx::Display& display = world.ext<gfx::Display>();
+  auto next = Clock::now();
+  auto rateStart = next;
+  int rateFrames = 0;
+  long frame = 0;
+  bool closed = false;
+  while (world.running()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) closed = true;
+      input_->handle(e);
+    }
+    if (closed) break;
+    if (display.fullscreen != fullscreen_) {
+      SDL_SetWindowFullscreen(window_, display.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      fullscreen_ = display.fullscreen;
+    }
+    input_->setLetterbox(renderer_->letterbox());
+
+    const auto workStart = Clock::now();
+    world.step();
+    ++frame;
+    if (!opt_.screenshotPath.empty() && frame == opt_.screenshotFrame) saveScreenshot(world.log());
+    SDL_RenderPresent(sdlRenderer_);
+    const auto workEnd = Clock::now();
+    const double work = std::chrono::duration<double>(workEnd - workStart).count();
+    display.fpsReal = work > 0 ? 1.0 / work : 1000.0;
+    ++rateFrames;
+    const double since = std::chrono::duration<double>(workEnd - rateStart).count();
+    if (since >= 1.0) {
+      display.fps = rateFrames / since;
+      rateStart = workEnd;
+      rateFrames = 0;
+    }
+    if (opt_.quitAfterFrames > 0 && frame >= opt_.quitAfterFrames) {
+      closed = true;
+      break;
+    }
+
+    // Fixed pacing: sleep until the next frame is due. A frame far behind (the window was
+    // dragged, the machine stalled) resets the schedule instead of racing to catch up.
+    const double speed = world.roomSpeed > 0 ? world.roomSpeed : 30.0;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / speed));
+    next += period;
+    const auto now = Clock::now();
+    if (now > next + 5 * period) next = now;
+    else std::this_thread::sleep_until(next);
+  }
+  if (closed && world.running()) {
+    // Closing the window ends the game the way the game itself would: game-end events run.
+    world.endGame();
+    world.step();
+  }
+  return 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,57 @@
+#pragma once
+// The real-time loop: an SDL2 window showing the 1280x720 port letterboxed at any window size,
+// the world stepped at its room speed (30 frames a second) with the time between frames slept
+// away, the measured frame rate handed to the game (gfx::Display), fullscreen on request, and a
+// clean quit when the window closes or the game ends.
+//
+// The App must outlive the world it drives: declare it first.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_renderer.h"
+
+namespace engine::sdl {
+
+struct AppOptions {
+  std::string title = "Game";
+  std::string contentDir;     // holds sprites/ and sounds/
+  std::string screenshotPath;  // --screenshot FILE: the window's picture at frame screenshotFrame (.png or .bmp)
+  int screenshotFrame = 30;    // --screenshot-frame N
+  long quitAfterFrames = -1;   // --quit-after N: ends the game after N frames
+  bool software = false;       // --software: draw without the graphics card
+  bool fullscreen = false;     // --fullscreen
+};
+
+// Reads the platform's own options; false with a message for one it does not know.
+bool parseOptions(int argc, char** argv, AppOptions& options, std::string& error);
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window and its renderer; false (and the reason in the log) when there is no display.
+  bool open(Log& log);
+  // Puts the SDL renderer, sound and input into the world, and the art loader into its sprite bank.
+  void install(World& world);
+  // Runs the world until the window closes or the game ends; answers the exit code.
+  int run(World& world);
+
+ private:
+  bool saveScreenshot(Log& log);
+
+  AppOptions opt_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  SdlRenderer* renderer_ = nullptr;  // owned by the world
+  std::unique_ptr<SdlInput> input_;
+  bool sdlUp_ = false, fullscreen_ = false;
+};
+
+}  // namespace engine::sdl
