@@ -105,9 +105,17 @@ class Renderer {
                      int colour, double alpha) {
     drawSprite(s, frame, x, y, xscale, yscale, angle, colour, alpha);
   }
+  void drawSprite(std::string_view name, double frame, double x, double y, double xscale = 1, double yscale = 1,
+                  double angle = 0, int colour = kWhite, double alpha = 1) {
+    drawSprite(sprite(name), frame, x, y, xscale, yscale, angle, colour, alpha);
+  }
   // Frame of a sprite stretched over the box with top-left (x, y), ignoring its origin.
   void drawSpriteStretched(SpriteId s, double frame, double x, double y, double w, double h, int colour = kWhite,
                            double alpha = 1);
+  void drawSpriteStretched(std::string_view name, double frame, double x, double y, double w, double h,
+                           int colour = kWhite, double alpha = 1) {
+    drawSpriteStretched(sprite(name), frame, x, y, w, h, colour, alpha);
+  }
 
   // --- shapes, in the draw colour and alpha ---
   // Corners inclusive: a filled rectangle from (0, 0) to (9, 9) covers 10 x 10 pixels.

@@ -287,8 +287,17 @@ TEST(Renderer, UnknownSpritesAreNamedOnceAndDrawNothing) {
   EXPECT_EQ(f.w.log().count("GFX: no sprite named 'sNope'"), 1u);
   g.drawSprite(engine::kNoSprite, 0, 0, 0);
   g.drawSprite(999, 0, 0, 0);
+  g.drawSprite("sNope", 0, 0, 0);
   EXPECT_TRUE(f.rec->find("sprite").empty());
   EXPECT_EQ(g.sprite("sThing"), f.spr);
+  g.drawSprite("sThing", 2, 5, 6, -1, 1, 90, 255, 0.5);
+  g.drawSpriteStretched("sThing", 0, 0, 0, 64, 8);
+  const auto& c = f.rec->calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].args, (std::vector<double>{2, -1, 1, 90}));
+  EXPECT_EQ(c[0].colour, 255);
+  EXPECT_EQ(c[1].op, "stretched");
+  EXPECT_EQ(c[1].args, (std::vector<double>{0, 64, 8}));
 }
 
 }  // namespace
