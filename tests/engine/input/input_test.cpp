@@ -74,7 +74,8 @@ TEST(Input, KeyEventsReachTheInstancesInTheKeyPhase) {
   f.w.step();
   f.in.release(key::W);
   f.w.step();
-  EXPECT_EQ(l->seen, (std::vector<std::string>{"press 82", "release 82", "press 87", "release 87"}));
+  // Within a frame every press comes before every release, each in key order.
+  EXPECT_EQ(l->seen, (std::vector<std::string>{"press 82", "press 87", "release 82", "release 87"}));
   EXPECT_EQ(key::letter('w'), key::W);
   EXPECT_EQ(key::f(5), key::F5);
   EXPECT_EQ(key::digit(7), '7');
