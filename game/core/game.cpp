@@ -3,6 +3,8 @@
 #include "game/core/core_kinds.h"
 #include "game/core/demo_kinds.h"
 #include "game/core/text.h"
+#include "game/hazards/standins.h"
+#include "game/platformer/platformer_base.h"
 
 namespace quorvel {
 
@@ -11,6 +13,8 @@ void registerGame(engine::World& world) {
   registerCoreKinds(world);
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
+  registerPlatformerBase(world);
+  registerHazardStandins(world);
 }
 
 }  // namespace quorvel

@@ -1,0 +1,25 @@
+#pragma once
+// Decorations of the test-lab levels. Both derive from the code-less decoration parent, so the
+// decoration setting thins them at level start.
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+// The parent of every decoration kind that the decoration setting thins. No behaviour.
+class Obj_Parent_Decorations : public engine::Instance {};
+
+// A fan, animating at 0.4 frames per frame.
+class Obj_Deco_TestLab_Ventilador : public Obj_Parent_Decorations {
+ public:
+  void onCreate() override;
+};
+
+// A back-wall panel: one of three computers or two measurers, picked at creation.
+class Obj_Deco_TestLab_BackHorizontal : public Obj_Parent_Decorations {
+ public:
+  void onCreate() override;
+};
+
+void registerDecorations(engine::World& world);
+
+}  // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+// Angles, circular motion, surface normals and lightning bolts shared by the hazards and enemies.
+// Angles are degrees counterclockwise from the right with y growing downward (90 points up).
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+// value wrapped into [min, max) with a truncated remainder: cycle(180, -180, 180) = -180,
+// cycle(-30, 0, 360) = 330. An empty range (max == min) answers min.
+double cycle(double value, double min, double max);
+
+// angle turned toward target the short way by at most maxstep degrees. The result is not
+// wrapped (350 toward 10 by 4.4 gives 354.4); a target exactly behind turns clockwise.
+double angle_rotate(double angle, double target, double maxstep);
+
+// angle in [0, 360) for angle >= 0; a negative angle gives 360 plus its truncated remainder by
+// -360 (so a negative whole multiple of 360 gives 360).
+double angle_fix(double angle);
+
+// a - b wrapped into [-180, 180).
+double angle_diff(double a, double b);
+
+// The two angles a circular step worked with: the caller's bearing from the centre before the
+// step and the bearing it was put at.
+struct CircularStep {
+  double dir_now = 0;
+  double dir_new = 0;
+};
+
+// Moves self onto the circle of radius r round (cx, cy), at its present bearing from the centre
+// plus dAngle degrees (counterclockwise for a positive dAngle). A caller on the centre itself
+// counts as bearing 0.
+CircularStep Scr_CircularMove(engine::Instance& self, double cx, double cy, double r, double dAngle);
+
+}  // namespace quorvel

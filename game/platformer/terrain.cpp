@@ -1,0 +1,97 @@
+#include "game/platformer/terrain.h"
+
+#include <cmath>
+
+#include "engine/core/mathutil.h"
+
+namespace quorvel {
+
+namespace {
+constexpr const char* kPlatformSprite = "Spr_PlatformAtravesable";
+constexpr double kFrameStepFrames = 3;  // the picture steps one frame every 3 frames
+}  // namespace
+
+engine::SpriteId Obj_PlataformaAtravesable::platformSprite() const {
+  return world().assets().sprite(kPlatformSprite);
+}
+
+void Obj_PlataformaAtravesable::onCreate() {
+  // No sprite of its own: it draws itself, and its shape is switched on and off.
+  sprite_index = engine::kNoSprite;
+  setSolid(true);
+  SubImage = 0;
+  timer[0] = kFrameStepFrames;
+  if (engine::realEq(image_angle, 180)) y -= 1;
+}
+
+void Obj_PlataformaAtravesable::setSolid(bool on) {
+  mask_index = on ? platformSprite() : engine::kNoSprite;
+}
+
+engine::BBox Obj_PlataformaAtravesable::shapeBox() {
+  if (cachedBox_ && cachedX_ == x && cachedY_ == y && cachedAngle_ == image_angle) return *cachedBox_;
+  const engine::SpriteId was = mask_index;
+  mask_index = platformSprite();
+  engine::BBox b = world().bbox(*this);
+  mask_index = was;
+  cachedBox_ = b;
+  cachedX_ = x;
+  cachedY_ = y;
+  cachedAngle_ = image_angle;
+  return b;
+}
+
+void Obj_PlataformaAtravesable::onTimer(int n) {
+  if (n != 0) return;
+  SubImage = SubImage < image_index ? SubImage + 1 : 0;
+  timer[0] = kFrameStepFrames;
+}
+
+void Obj_PlataformaAtravesable::onStep() {
+  auto& w = world();
+  const engine::KindId playerKind = w.kinds().find("oPlayer");
+  engine::Instance* player = playerKind == engine::kNoKind ? nullptr : w.first(playerKind);
+  if (!player) return;  // keeps its state while no player exists
+  const engine::BBox p = w.bbox(*player);
+  if (p.none) return;
+  const double angle = image_angle;
+  if (engine::realEq(angle, 0) || engine::realEq(angle, 180)) {
+    const engine::BBox s = shapeBox();
+    if (s.none) return;
+    // A player straddling the platform leaves it as it is: that lets one who jumped up through
+    // it land on it once wholly above.
+    if (engine::realEq(angle, 0)) {
+      if (p.bottom < s.top) setSolid(true);
+      else if (p.top >= s.bottom + 1) setSolid(false);
+    } else {
+      if (p.top >= s.bottom) setSolid(true);
+      else if (p.bottom <= s.top) setSolid(false);
+    }
+  } else if (engine::realEq(angle, 90)) {
+    setSolid(p.right < x);
+  } else if (engine::realEq(angle, 270)) {
+    setSolid(p.left >= x);
+  }
+}
+
+void Obj_PlataformaAtravesable::onDraw() {
+  const engine::SpriteId s = platformSprite();
+  const engine::SpriteDef* d = world().assets().spriteDef(s);
+  if (!d) return;
+  const double frame = std::fmod(SubImage, static_cast<double>(d->frames));
+  world().gfx().drawSprite(s, frame, x, y, 1, 1, image_angle, 0xFFFFFF, 1);
+}
+
+void registerTerrain(engine::World& world) {
+  auto& k = world.kinds();
+  k.add<oParSolid>("oParSolid");
+  k.add<oBlock, oParSolid>("oBlock");
+  k.add<oBlockTransparent, oParSolid>("oBlockTransparent");
+  k.add<oBlockNoDeactivation, oParSolid>("oBlockNoDeactivation");
+  k.add<oSlopeR, oParSolid>("oSlopeR");
+  k.add<oSlopeL, oParSolid>("oSlopeL");
+  k.add<Obj_PlataformaAtravesable, oParSolid>("Obj_PlataformaAtravesable");
+  k.add<oParRail>("oParRail");
+}
+
+}  // namespace quorvel

@@ -1,0 +1,84 @@
+#pragma once
+// The static terrain: the solid family and its plain kinds, slopes, rails and the one-way
+// platform. Their meaning lies in which collision tests name them; only the one-way platform
+// runs code of its own.
+#include <optional>
+
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+// The parent of every solid: every test for a solid at some place names this family.
+class oParSolid : public engine::Instance {};
+
+// Terrain whose only behaviour is to show its sprite (the kind's own look).
+template <class Base>
+class TerrainPiece : public Base {
+ protected:
+  void takeSprite(const char* name) { this->sprite_index = this->world().assets().sprite(name); }
+};
+
+// The plain block: the walker's only ground and wall, where bouncing particles turn back and
+// arrows stick.
+class oBlock : public TerrainPiece<oParSolid> {
+ public:
+  void onCreate() override { takeSprite("sBlock"); }
+};
+
+// A solid that rays pass.
+class oBlockTransparent : public TerrainPiece<oParSolid> {
+ public:
+  void onCreate() override { takeSprite("sBlockTransparent"); }
+};
+
+// A plain block that the culling never leaves inactive.
+class oBlockNoDeactivation : public TerrainPiece<oParSolid> {
+ public:
+  void onCreate() override { takeSprite("sBlockNoDeactivation"); }
+};
+
+// The two slope pieces, climbed by the movers' one-pixel step rule: oSlopeR rises to the right,
+// oSlopeL to the left.
+class oSlopeR : public TerrainPiece<oParSolid> {
+ public:
+  void onCreate() override { takeSprite("sSlopeR"); }
+};
+class oSlopeL : public TerrainPiece<oParSolid> {
+ public:
+  void onCreate() override { takeSprite("sSlopeL"); }
+};
+
+// The rail family: the pieces along which movers run. Not a solid.
+class oParRail : public TerrainPiece<engine::Instance> {
+ public:
+  void onCreate() override { takeSprite("sRail"); }
+};
+
+// The one-way platform: solid from one side only. Its step switches its collision shape on and
+// off from where the robot's box lies, by its rotation (0 solid from above, 180 from below,
+// 90 from the left, 270 from the right). It draws itself, stepping through the frames of its
+// sprite up to its own frame index and restarting at 0.
+class Obj_PlataformaAtravesable : public oParSolid {
+ public:
+  double SubImage = 0;
+
+  void onCreate() override;
+  void onTimer(int n) override;
+  void onStep() override;
+  void onDraw() override;
+
+  bool solid() const { return mask_index != engine::kNoSprite; }
+  void setSolid(bool on);
+  // The box of its shape as placed, whether the shape is on or off now.
+  engine::BBox shapeBox();
+
+ private:
+  engine::SpriteId platformSprite() const;
+  std::optional<engine::BBox> cachedBox_;
+  double cachedX_ = 0, cachedY_ = 0, cachedAngle_ = 0;
+};
+
+// Registers the terrain kinds (parents first).
+void registerTerrain(engine::World& world);
+
+}  // namespace quorvel
