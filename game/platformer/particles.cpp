@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/mathutil.h"
-#include "game/core/globals.h"
+#include "game/core/save_keys.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
@@ -33,11 +33,11 @@ bool placeMeeting(engine::Instance& self, double px, double py, engine::KindId k
 }  // namespace
 
 double Scr_Settings_NumbParticles(engine::World& world, double high, double medium, double low, double off) {
-  const auto setting = saveGame(world).number("Sys_Particles");
-  if (!setting) return high;
-  if (engine::realEq(*setting, 2)) return medium;
-  if (engine::realEq(*setting, 1)) return low;
-  if (engine::realEq(*setting, 0)) return off;
+  // An absent or damaged key reads as its default, 3.
+  const double setting = saveNumber(world, "Sys_Particles");
+  if (engine::realEq(setting, 2)) return medium;
+  if (engine::realEq(setting, 1)) return low;
+  if (engine::realEq(setting, 0)) return off;
   return high;
 }
 
