@@ -204,6 +204,7 @@ std::vector<Bounce> dropOnto(const char* blockKind, int frames, double* lowestY 
 }
 
 TEST(Particles, BounceOffPlainBlocksKeepsAQuarterOfTheSpeed) {
+  if (!GameWorld().spatial()) GTEST_SKIP() << "contacts need the collision module";
   double lowest = 0;
   auto bounces = dropOnto("oBlock", 60, &lowest);
   ASSERT_GE(bounces.size(), 2u);
@@ -213,6 +214,7 @@ TEST(Particles, BounceOffPlainBlocksKeepsAQuarterOfTheSpeed) {
 }
 
 TEST(Particles, OtherSolidsDoNotTurnThemBack) {
+  if (!GameWorld().spatial()) GTEST_SKIP() << "contacts need the collision module";
   for (const char* kind : {"oBlockTransparent", "oBlockNoDeactivation", "oSlopeR", "Obj_PlataformaAtravesable"}) {
     double lowest = 0;
     auto bounces = dropOnto(kind, 30, &lowest);
@@ -222,17 +224,18 @@ TEST(Particles, OtherSolidsDoNotTurnThemBack) {
 }
 
 TEST(Particles, BounceOffAWallReversesOnlyTheHorizontalMotion) {
+  if (!GameWorld().spatial()) GTEST_SKIP() << "contacts need the collision module";
   GameWorld w;
   w.enterRoom(4000, 4000);
   for (int y = 0; y < 640; y += 32) w.create<oBlock>(320, y);
-  auto* p = w.create<oBlood>(310, 300);
+  auto* p = w.create<oBlood>(315, 300);
   p->setHspeed(6);
   p->setVspeed(-3);
   const double vBefore = p->vspeed() + 1;  // its step adds gravity before it moves
   w.step();
   EXPECT_NEAR(p->hspeed(), -1.5, 1e-9);
   EXPECT_NEAR(p->vspeed(), 0.25 * vBefore, 1e-9);
-  EXPECT_DOUBLE_EQ(p->x, 310);
+  EXPECT_DOUBLE_EQ(p->x, 315) << "back where the move started";
 }
 
 TEST(Particles, LeavingTheViewRemovesThemInsideTheRoom) {
