@@ -32,4 +32,12 @@ struct CircularStep {
 // counts as bearing 0.
 CircularStep Scr_CircularMove(engine::Instance& self, double cx, double cy, double r, double dAngle);
 
+// The direction of free space round (x, y): the sum of the offsets of the grid points (res
+// apart) of the disc of radius rad round (x, y) that lie in no instance of kind, the caller left
+// out and exact shapes tested. -1 when kind does not touch the disc or the sum is (0, 0). A
+// point resting on a flat floor gives 90, one against a wall on its left 0. A rad of 0 or less
+// counts as 4, a res of 0 or less as 1.
+double Scr_CollisionNormal(engine::Instance& self, double x, double y, engine::KindId kind, double rad = 4,
+                           double res = 1);
+
 }  // namespace quorvel

@@ -1,8 +1,7 @@
 #include "game/platformer/particles.h"
 
-#include <cmath>
-
 #include "engine/core/mathutil.h"
+#include "engine/motion/motion.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/terrain.h"
 
@@ -14,22 +13,6 @@ constexpr double kBounceKeep = 0.25;
 
 double randomSign(engine::Rng& rng) { return rng.irandom(1) == 0 ? -1.0 : 1.0; }
 
-// Whether self's box, moved to (px, py), meets an active instance of kind k.
-bool placeMeeting(engine::Instance& self, double px, double py, engine::KindId k) {
-  auto& w = self.world();
-  engine::BBox b = w.bbox(self);
-  if (b.none) return false;
-  const int dx = static_cast<int>(std::floor(px - self.x.get() + 0.5));
-  const int dy = static_cast<int>(std::floor(py - self.y.get() + 0.5));
-  for (engine::Instance* o : w.all(k)) {
-    if (o == &self) continue;
-    engine::BBox ob = w.bbox(*o);
-    if (ob.none) continue;
-    if (b.left + dx <= ob.right && ob.left <= b.right + dx && b.top + dy <= ob.bottom && ob.top <= b.bottom + dy)
-      return true;
-  }
-  return false;
-}
 }  // namespace
 
 double Scr_Settings_NumbParticles(engine::World& world, double high, double medium, double low, double off) {
@@ -61,26 +44,15 @@ bool ParticleBase::fadeOutBelow(double limit) {
   return false;
 }
 
-// Touching a plain block: back to where the frame started, then the motion is reversed along
-// whichever axis the block blocks (both at a corner), without regard to the exact slope, at a
-// quarter of the speed. One bounce a frame however many blocks are touched; a particle that
-// started the frame inside a block already passes on through it.
+// Touching a plain block: the motion is reversed along whichever axis the block blocks (both at
+// a corner), without regard to the exact slope, from where the move started, at a quarter of the
+// speed. One bounce a frame however many blocks it touches; a particle with no free place to
+// bounce from (it started the frame inside a block) passes on through.
 void ParticleBase::onContact(engine::KindId /*handledKind*/, engine::Instance& /*other*/) {
   auto& w = world();
   if (bouncedFrame_ == w.frameCount()) return;
   bouncedFrame_ = w.frameCount();
-  const engine::KindId block = w.kinds().id<oBlock>();
-  const double xp = xprevious, yp = yprevious;
-  if (placeMeeting(*this, xp, yp, block)) return;
-  double hs = hspeed(), vs = vspeed();
-  const bool blockedX = placeMeeting(*this, xp + hs, yp, block);
-  const bool blockedY = placeMeeting(*this, xp, yp + vs, block);
-  if (blockedX || !blockedY) hs = -hs;
-  if (blockedY || !blockedX) vs = -vs;
-  x = xp;
-  y = yp;
-  setHspeed(hs * kBounceKeep);
-  setVspeed(vs * kBounceKeep);
+  if (engine::motion::bounce(w, *this, w.kinds().id<oBlock>(), false)) setSpeed(speed() * kBounceKeep);
 }
 
 // ------------------------------------------------------------------ kinds

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/mathutil.h"
+#include "game/platformer/platformer_fixture.h"
+#include "game/platformer/terrain.h"
 #include "support/test_world.h"
 
 namespace {
@@ -81,6 +83,61 @@ TEST(CircularMove, ZeroStepSnapsOntoTheCircleAndTheCentreCountsAsBearingZero) {
   quorvel::Scr_CircularMove(*c, 50, 50, 8, 30);
   EXPECT_NEAR(c->x, 50 + 8 * std::cos(engine::kPi / 6), 1e-9);
   EXPECT_NEAR(c->y, 50 - 8 * std::sin(engine::kPi / 6), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+using platformer_test::GameWorld;
+
+class Probe : public engine::Instance {};
+
+// Free space round a point, in a room of plain blocks: a floor (rows 320 and below from x 0 to
+// 639), a wall (columns below 96, rows 0 to 319) and a deep block of 5 x 5 cells.
+TEST(CollisionNormal, PointsFromTheSurfaceIntoTheFreeSide) {
+  GameWorld w;
+  w.kinds().add<Probe>("Probe");
+  w.enterRoom();
+  for (int x = 0; x < 640; x += 32) w.create<quorvel::oBlock>(x, 320);
+  for (int y = 0; y < 320; y += 32) {
+    w.create<quorvel::oBlock>(0, y);
+    w.create<quorvel::oBlock>(64, y);
+  }
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) w.create<quorvel::oBlock>(800 + 32 * x, 96 + 32 * y);
+  auto* self = w.create<Probe>(0, 0);
+  const engine::KindId solid = w.kinds().find("oParSolid");
+  struct Case { const char* what; double x, y, rad, res, want; } cases[] = {
+      {"resting on the floor", 300, 320, 4, 1, 90},
+      {"resting on the floor, acid size", 300, 320, 8, 1, 90},
+      {"just above the floor, within reach", 300, 317, 4, 1, 90},
+      {"against the wall on its left", 96, 200, 4, 1, 0},
+      {"against the wall on its left, acid size", 96, 200, 8, 1, 0},
+      {"free space", 400, 100, 8, 1, -1},
+      {"out of reach of the floor", 300, 315, 4, 1, -1},
+      {"deep inside a block", 880, 176, 8, 1, -1},
+      {"defaults for a size of 0 or less", 300, 320, 0, -2, 90},
+      {"a coarser step", 300, 320, 8, 2, 90},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(quorvel::Scr_CollisionNormal(*self, c.x, c.y, solid, c.rad, c.res), c.want, 1e-9) << c.what;
+  EXPECT_DOUBLE_EQ(quorvel::Scr_CollisionNormal(*self, 300, 320, solid), 90) << "rad 4 and res 1 by default";
+  // In the corner of wall and floor: up and to the right (the free column x = 96 tips it upward).
+  const double corner = quorvel::Scr_CollisionNormal(*self, 96, 320, solid, 8, 1);
+  EXPECT_GT(corner, 0);
+  EXPECT_LT(corner, 90);
+}
+
+TEST(CollisionNormal, LeavesTheCallerOut) {
+  GameWorld w;
+  w.enterRoom();
+  auto* block = w.create<quorvel::oBlock>(100, 100);
+  const engine::KindId solid = w.kinds().find("oParSolid");
+  EXPECT_DOUBLE_EQ(quorvel::Scr_CollisionNormal(*block, 116, 116, solid, 8, 1), -1);
+  auto* other = w.create<quorvel::oBlock>(100, 132);  // a block below the first one
+  EXPECT_DOUBLE_EQ(quorvel::Scr_CollisionNormal(*block, 116, 132, solid, 8, 1), 90);
+  EXPECT_DOUBLE_EQ(quorvel::Scr_CollisionNormal(*other, 116, 132, solid, 8, 1), 270);
 }
 
 }  // namespace

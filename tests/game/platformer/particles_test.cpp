@@ -204,7 +204,6 @@ std::vector<Bounce> dropOnto(const char* blockKind, int frames, double* lowestY 
 }
 
 TEST(Particles, BounceOffPlainBlocksKeepsAQuarterOfTheSpeed) {
-  if (!GameWorld().spatial()) GTEST_SKIP() << "contacts need the collision module";
   double lowest = 0;
   auto bounces = dropOnto("oBlock", 60, &lowest);
   ASSERT_GE(bounces.size(), 2u);
@@ -214,7 +213,6 @@ TEST(Particles, BounceOffPlainBlocksKeepsAQuarterOfTheSpeed) {
 }
 
 TEST(Particles, OtherSolidsDoNotTurnThemBack) {
-  if (!GameWorld().spatial()) GTEST_SKIP() << "contacts need the collision module";
   for (const char* kind : {"oBlockTransparent", "oBlockNoDeactivation", "oSlopeR", "Obj_PlataformaAtravesable"}) {
     double lowest = 0;
     auto bounces = dropOnto(kind, 30, &lowest);
@@ -224,7 +222,6 @@ TEST(Particles, OtherSolidsDoNotTurnThemBack) {
 }
 
 TEST(Particles, BounceOffAWallReversesOnlyTheHorizontalMotion) {
-  if (!GameWorld().spatial()) GTEST_SKIP() << "contacts need the collision module";
   GameWorld w;
   w.enterRoom(4000, 4000);
   for (int y = 0; y < 640; y += 32) w.create<oBlock>(320, y);
