@@ -188,14 +188,15 @@ std::vector<Bounce> dropOnto(const char* blockKind, int frames, double* lowestY 
   w.create(blockKind, 96, 320);
   w.create(blockKind, 128, 320);
   auto* p = w.create<Obj_ParticleBox>(128, 280);
+  const engine::InstanceId id = p->id();
   p->setHspeed(0.5);
   p->setVspeed(2);
   std::vector<Bounce> out;
   double lowest = p->y;
-  for (int f = 0; f < frames && w.find(p->id()); ++f) {
+  for (int f = 0; f < frames; ++f) {
     const double v = p->vspeed();
     w.step();
-    if (!w.find(p->id())) break;
+    if (!w.find(id)) break;
     lowest = std::max(lowest, p->y.get());
     if (v + 1 > 0 && p->vspeed() < 0) out.push_back({v + 1, p->vspeed()});
   }
@@ -240,20 +241,22 @@ TEST(Particles, LeavingTheViewRemovesThemInsideTheRoom) {
   w.enterRoom(4000, 4000, 0, 0, 640, 360);
   auto* inside = w.create<Obj_ParticleBox>(300, 100);
   inside->setSpeed(0);
+  const engine::InstanceId insideId = inside->id();
   auto* leaving = w.create<Obj_ParticleBox>(630, 100);
   leaving->setDirection(0);
   leaving->setSpeed(6);
+  const engine::InstanceId leavingId = leaving->id();
   double lastX = 0;
-  for (int f = 0; f < 10 && w.find(leaving->id()); ++f) {
+  for (int f = 0; f < 10 && w.find(leavingId); ++f) {
     lastX = leaving->x;
     w.step();
   }
-  EXPECT_EQ(w.find(leaving->id()), nullptr);
+  EXPECT_EQ(w.find(leavingId), nullptr);
   EXPECT_LT(lastX, 700) << "removed as soon as it left the view, far from the room's edge";
-  EXPECT_NE(w.find(inside->id()), nullptr);
-  auto* dust = w.create<oParticle>(100, -10);  // created outside the view (above it)
+  EXPECT_NE(w.find(insideId), nullptr);
+  const engine::InstanceId dust = w.create<oParticle>(100, -10)->id();  // made outside the view (above it)
   w.step();
-  EXPECT_EQ(w.find(dust->id()), nullptr);
+  EXPECT_EQ(w.find(dust), nullptr);
 }
 
 TEST(Particles, LeavingTheRoomRemovesThem) {
