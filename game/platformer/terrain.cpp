@@ -3,12 +3,17 @@
 #include <cmath>
 
 #include "engine/core/mathutil.h"
+#include "game/platformer/geometry.h"
 
 namespace quorvel {
 
 namespace {
 constexpr const char* kPlatformSprite = "Spr_PlatformAtravesable";
 constexpr double kFrameStepFrames = 3;  // the picture steps one frame every 3 frames
+
+// The platform's turn in [0, 360): a placed -90 (a quarter turn clockwise, as the room editor
+// writes it) is the same turn as 270.
+double turnOf(double angle) { return cycle(angle, 0, 360); }
 }  // namespace
 
 engine::SpriteId Obj_PlataformaAtravesable::platformSprite() const {
@@ -21,7 +26,7 @@ void Obj_PlataformaAtravesable::onCreate() {
   setSolid(true);
   SubImage = 0;
   timer[0] = kFrameStepFrames;
-  if (engine::realEq(image_angle, 180)) y -= 1;
+  if (engine::realEq(turnOf(image_angle), 180)) y -= 1;
 }
 
 void Obj_PlataformaAtravesable::setSolid(bool on) {
@@ -54,7 +59,7 @@ void Obj_PlataformaAtravesable::onStep() {
   if (!player) return;  // keeps its state while no player exists
   const engine::BBox p = w.bbox(*player);
   if (p.none) return;
-  const double angle = image_angle;
+  const double angle = turnOf(image_angle);
   if (engine::realEq(angle, 0) || engine::realEq(angle, 180)) {
     const engine::BBox s = shapeBox();
     if (s.none) return;

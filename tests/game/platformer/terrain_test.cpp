@@ -58,7 +58,9 @@ TEST(OneWayPlatform, RotationTableOverThePlayersBox) {
   auto* p270 = w.create<Obj_PlataformaAtravesable>(700, 200);
   p270->image_angle = 270;
   auto* pOdd = w.create<Obj_PlataformaAtravesable>(900, 200);
-  pOdd->image_angle = -90;  // kept as placed: not one of the four
+  pOdd->image_angle = 45;  // not one of the four turns
+  auto* pCw = w.create<Obj_PlataformaAtravesable>(1100, 200);
+  pCw->image_angle = -90;  // a quarter turn clockwise, as the room editor writes it: 270
   const engine::BBox s0 = p0->shapeBox();
   const engine::BBox s180 = p180->shapeBox();
   auto* player = w.player(0, 0);
@@ -87,8 +89,10 @@ TEST(OneWayPlatform, RotationTableOverThePlayersBox) {
       {"90: far to the right", p90, 900, 0, true, false},
       {"270: left edge on x", p270, 700 + 8.0, 200, false, true},
       {"270: left edge left of x", p270, 700 + 7.0, 200, true, false},
-      {"-90 never changes (solid)", pOdd, 0, 0, true, true},
-      {"-90 never changes (passable)", pOdd, 2000, 900, false, false},
+      {"45 never changes (solid)", pOdd, 0, 0, true, true},
+      {"45 never changes (passable)", pOdd, 2000, 900, false, false},
+      {"-90 is 270: left edge on x", pCw, 1100 + 8.0, 200, false, true},
+      {"-90 is 270: left edge left of x", pCw, 1100 + 7.0, 200, true, false},
   };
   for (const auto& c : cases) {
     c.plat->setSolid(c.before);
@@ -155,6 +159,9 @@ TEST(OneWayPlatform, UpsideDownPlatformMovesUpOnePixelAtCreation) {
   p.y = 96;
   p.angle = 180;
   room.instances.push_back(p);
+  p.angle = -180;  // the room editor's half turn
+  p.x = 192;
+  room.instances.push_back(p);
   p.angle = 0;
   p.x = 128;
   room.instances.push_back(p);
@@ -162,9 +169,10 @@ TEST(OneWayPlatform, UpsideDownPlatformMovesUpOnePixelAtCreation) {
   w.gotoRoom("Room_Flip");
   w.step();
   auto plats = w.all(w.kinds().find("Obj_PlataformaAtravesable"));
-  ASSERT_EQ(plats.size(), 2u);
+  ASSERT_EQ(plats.size(), 3u);
   EXPECT_DOUBLE_EQ(plats[0]->y, 95);
-  EXPECT_DOUBLE_EQ(plats[1]->y, 96);
+  EXPECT_DOUBLE_EQ(plats[1]->y, 95);
+  EXPECT_DOUBLE_EQ(plats[2]->y, 96);
 }
 
 struct SpriteCall {
