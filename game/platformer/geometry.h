@@ -40,4 +40,10 @@ CircularStep Scr_CircularMove(engine::Instance& self, double cx, double cy, doub
 double Scr_CollisionNormal(engine::Instance& self, double x, double y, engine::KindId kind, double rad = 4,
                            double res = 1);
 
+// Draws one freshly random lightning bolt from (x1, y1) to within 7 px of (x2, y2) on each axis:
+// a jittered line broken at random points, a glow in `colour` under a white core. With branches,
+// side bolts (which never branch further) and a glow disc at the start. The drawing alpha is 1
+// afterwards. Called every frame it flickers.
+void draw_lightning(engine::World& world, double x1, double y1, double x2, double y2, bool branches, int colour);
+
 }  // namespace quorvel

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/recording_renderer.h"
 
 #include "engine/core/mathutil.h"
 #include "game/platformer/platformer_fixture.h"
@@ -138,6 +142,137 @@ TEST(CollisionNormal, LeavesTheCallerOut) {
   auto* other = w.create<quorvel::oBlock>(100, 132);  // a block below the first one
   EXPECT_DOUBLE_EQ(quorvel::Scr_CollisionNormal(*block, 116, 132, solid, 8, 1), 90);
   EXPECT_DOUBLE_EQ(quorvel::Scr_CollisionNormal(*other, 116, 132, solid, 8, 1), 270);
+}
+
+}  // namespace
+
+namespace {
+
+// One segment of a bolt as drawn: four lines over the same two points.
+struct Segment {
+  double x1, y1, x2, y2;
+};
+
+std::vector<Segment> segmentsOf(const std::vector<const engine::gfx::DrawCall*>& lines) {
+  std::vector<Segment> out;
+  for (std::size_t i = 0; i + 3 < lines.size(); i += 4) out.push_back({lines[i]->x, lines[i]->y, lines[i]->args[0], lines[i]->args[1]});
+  return out;
+}
+
+struct Bolt {
+  std::vector<const engine::gfx::DrawCall*> lines, circles;
+  double alphaAfter = 0;
+};
+
+Bolt drawBolt(std::uint64_t seed, double x1, double y1, double x2, double y2, bool branches, int colour,
+              std::unique_ptr<GameWorld>& keep) {
+  keep = std::make_unique<GameWorld>();
+  auto rec = std::make_unique<engine::gfx::RecordingRenderer>();
+  auto* gfx = rec.get();
+  keep->setRenderer(std::move(rec));
+  keep->rng().seed(seed);
+  keep->gfx().setAlpha(0.3);
+  quorvel::draw_lightning(*keep, x1, y1, x2, y2, branches, colour);
+  Bolt b;
+  b.lines = gfx->find("line");
+  b.circles = gfx->find("circle");
+  b.alphaAfter = keep->gfx().alpha();
+  return b;
+}
+
+TEST(Lightning, StartsExactlyEndsNearTheTargetAndRestoresAlpha) {
+  const int blue = 16711680;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    std::unique_ptr<GameWorld> w;
+    const Bolt b = drawBolt(seed, 100, 50, 180, 250, false, blue, w);
+    ASSERT_EQ(b.lines.size() % 4, 0u);
+    ASSERT_FALSE(b.lines.empty());
+    EXPECT_TRUE(b.circles.empty()) << "no glow without branches";
+    const auto segs = segmentsOf(b.lines);
+    EXPECT_DOUBLE_EQ(segs.front().x1, 100);
+    EXPECT_DOUBLE_EQ(segs.front().y1, 50);
+    EXPECT_LE(std::fabs(segs.back().x2 - 180), 7);
+    EXPECT_LE(std::fabs(segs.back().y2 - 250), 7);
+    for (std::size_t i = 1; i < segs.size(); ++i) {
+      EXPECT_DOUBLE_EQ(segs[i].x1, segs[i - 1].x2) << "joints are shared";
+      EXPECT_DOUBLE_EQ(segs[i].y1, segs[i - 1].y2);
+    }
+    // Each segment: glow in the colour, two white layers at alpha 0.1, then the white core.
+    for (std::size_t i = 0; i < b.lines.size(); i += 4) {
+      const double core = b.lines[i + 3]->args[2];
+      EXPECT_GE(core, 0.1);
+      EXPECT_LE(core, 1);
+      EXPECT_NEAR(b.lines[i]->args[2], core + 5, 1e-12);
+      EXPECT_NEAR(b.lines[i + 1]->args[2], core + 3, 1e-12);
+      EXPECT_NEAR(b.lines[i + 2]->args[2], core + 1, 1e-12);
+      EXPECT_EQ(b.lines[i]->colour, blue);
+      for (int k = 1; k < 4; ++k) EXPECT_EQ(b.lines[i + k]->colour, 0xFFFFFF);
+      for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(b.lines[i + k]->alpha, 0.1);
+      EXPECT_DOUBLE_EQ(b.lines[i + 3]->alpha, 1);
+    }
+    EXPECT_DOUBLE_EQ(b.alphaAfter, 1);
+  }
+}
+
+TEST(Lightning, SameSeedSameBoltAndBranchesAddSideBoltsAndAGlow) {
+  std::unique_ptr<GameWorld> w1, w2;
+  const Bolt a = drawBolt(7, 0, 0, 300, 0, true, 255, w1);
+  const Bolt b = drawBolt(7, 0, 0, 300, 0, true, 255, w2);
+  ASSERT_EQ(a.lines.size(), b.lines.size());
+  for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_DOUBLE_EQ(a.lines[i]->args[0], b.lines[i]->args[0]);
+  int sideBolts = 0;
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    std::unique_ptr<GameWorld> w;
+    const Bolt bolt = drawBolt(seed, 0, 0, 300, 0, true, 255, w);
+    // The glow: three discs in the colour at 0.1, then a white disc of radius 1 to 2.
+    ASSERT_EQ(bolt.circles.size(), 4u);
+    const double s = bolt.circles[3]->args[0];
+    EXPECT_GE(s, 1);
+    EXPECT_LE(s, 2);
+    EXPECT_NEAR(bolt.circles[0]->args[0], s + 2.5, 1e-12);
+    EXPECT_NEAR(bolt.circles[2]->args[0], s + 0.5, 1e-12);
+    for (const auto* c : bolt.circles) {
+      EXPECT_FALSE(c->outline);
+      EXPECT_DOUBLE_EQ(c->x, 0);
+      EXPECT_DOUBLE_EQ(c->y, 0);
+    }
+    EXPECT_EQ(bolt.circles[0]->colour, 255);
+    EXPECT_DOUBLE_EQ(bolt.circles[0]->alpha, 0.1);
+    EXPECT_EQ(bolt.circles[3]->colour, 0xFFFFFF);
+    EXPECT_DOUBLE_EQ(bolt.circles[3]->alpha, 1);
+    // Side bolts leave the horizontal main line at 25 to 45 degrees and reach at most 30 px
+    // (plus the jitter) from the main bolt: every point stays within 30 + 7 + 7 of the line.
+    for (const auto* l : bolt.lines) {
+      EXPECT_LE(std::fabs(l->y), 44);
+      EXPECT_LE(std::fabs(l->args[1]), 44);
+    }
+    // A side bolt is drawn just before the main segment it leaves from, so the main bolt picks up
+    // again after it with a jump: one jump per side bolt.
+    const auto segs = segmentsOf(bolt.lines);
+    for (std::size_t i = 1; i < segs.size(); ++i)
+      if (segs[i].x1 != segs[i - 1].x2 || segs[i].y1 != segs[i - 1].y2) ++sideBolts;
+    EXPECT_DOUBLE_EQ(bolt.alphaAfter, 1);
+  }
+  EXPECT_GT(sideBolts, 30) << "about one in seven segments grows a side bolt";
+}
+
+TEST(Lightning, EqualPointsAndShortBolts) {
+  int oneSegment = 0;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    std::unique_ptr<GameWorld> w;
+    const Bolt same = drawBolt(seed, 50, 50, 50, 50, false, 255, w);
+    const auto segs = segmentsOf(same.lines);
+    EXPECT_GE(segs.size(), 1u);
+    EXPECT_LE(segs.size(), 2u) << "at most two tiny segments";
+    for (const auto& s : segs) {
+      EXPECT_LE(std::fabs(s.x2 - 50), 8);
+      EXPECT_LE(std::fabs(s.y2 - 50), 8);
+    }
+    std::unique_ptr<GameWorld> w2;
+    const Bolt ten = drawBolt(seed, 0, 0, 10, 0, false, 255, w2);
+    if (segmentsOf(ten.lines).size() == 1) ++oneSegment;
+  }
+  EXPECT_GT(oneSegment, 10) << "with no break point drawn a 10 px bolt is one segment";
 }
 
 }  // namespace

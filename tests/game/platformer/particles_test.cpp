@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/recording_renderer.h"
 #include "game/core/globals.h"
 #include "game/platformer/decorations.h"
 #include "game/platformer/terrain.h"
@@ -139,42 +140,57 @@ TEST(Particles, StarsShowEveryFrameOfTheirSpriteAndBloodFallsBothWays) {
   EXPECT_TRUE(left && right);
 }
 
-struct SpriteCall {
-  engine::SpriteId s;
-  int colour;
-};
-class SpriteRecorder : public engine::gfx::Renderer {
- public:
-  explicit SpriteRecorder(std::vector<SpriteCall>* out) : out_(out) {}
-  void drawSprite(engine::SpriteId s, double, double, double, double, double, double, int colour, double) override {
-    out_->push_back({s, colour});
-  }
-
- private:
-  std::vector<SpriteCall>* out_;
-};
-
 TEST(Particles, BloodTintedByItsCreatorNeverShowsRed) {
   GameWorld w;
-  std::vector<SpriteCall> calls;
-  w.setRenderer(std::make_unique<SpriteRecorder>(&calls));
+  auto rec = std::make_unique<engine::gfx::RecordingRenderer>();
+  auto* gfx = rec.get();
+  w.setRenderer(std::move(rec));
   w.enterRoom(40000, 40000);
   w.step();
-  calls.clear();
   auto* b = w.create<oBlood>(20000, 20000);
   b->col = 65280;  // set right after creation, as the killers do
   auto* red = w.create<oBlood>(20000, 20000);
-  for (int f = 0; f < 5; ++f) w.step();
   int green = 0, plainRed = 0;
-  for (const auto& c : calls) {
-    ASSERT_EQ(c.s, w.assets().sprite("sBlood"));
-    if (c.colour == 65280) ++green;
-    else if (c.colour == 255) ++plainRed;
-    else ADD_FAILURE() << "unexpected tint " << c.colour;
+  for (int f = 0; f < 5; ++f) {
+    w.step();
+    for (const auto* c : gfx->find("sprite")) {
+      ASSERT_EQ(c->name, "sBlood");
+      if (c->colour == 65280) ++green;
+      else if (c->colour == 255) ++plainRed;
+      else ADD_FAILURE() << "unexpected tint " << c->colour;
+    }
   }
   EXPECT_EQ(green, 5);
   EXPECT_EQ(plainRed, 5);
   EXPECT_TRUE(red->visible);
+}
+
+// Makes one blood particle in its step and tints it at once, as a killer does.
+class BloodMaker : public engine::Instance {
+ public:
+  engine::InstanceId made = engine::kNoone;
+  void onStep() override {
+    if (made != engine::kNoone) return;
+    auto* b = world().create<oBlood>(x, y);
+    b->col = 16711680;
+    made = b->id();
+  }
+};
+
+TEST(Particles, BloodMadeDuringAStepIsNotDrawnInThatFrame) {
+  GameWorld w;
+  w.kinds().add<BloodMaker>("BloodMaker");
+  auto rec = std::make_unique<engine::gfx::RecordingRenderer>();
+  auto* gfx = rec.get();
+  w.setRenderer(std::move(rec));
+  w.enterRoom(40000, 40000);
+  auto* maker = w.create<BloodMaker>(20000, 20000);
+  w.step();
+  ASSERT_NE(maker->made, engine::kNoone);
+  EXPECT_TRUE(gfx->find("sprite").empty()) << "invisible until its first step";
+  w.step();
+  ASSERT_EQ(gfx->find("sprite").size(), 1u);
+  EXPECT_EQ(gfx->find("sprite")[0]->colour, 16711680);
 }
 
 // A falling particle over a block: follows its vertical speed frame by frame and answers the

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/gfx/recording_renderer.h"
 #include "game/hazards/standins.h"
 #include "game/platformer/kind_lists.h"
 #include "platformer_fixture.h"
@@ -175,52 +176,39 @@ TEST(OneWayPlatform, UpsideDownPlatformMovesUpOnePixelAtCreation) {
   EXPECT_DOUBLE_EQ(plats[2]->y, 96);
 }
 
-struct SpriteCall {
-  engine::SpriteId s;
-  double frame, x, y, xs, ys, angle;
-  int colour;
-  double alpha;
-};
-class SpriteRecorder : public engine::gfx::Renderer {
- public:
-  explicit SpriteRecorder(std::vector<SpriteCall>* out) : out_(out) {}
-  void drawSprite(engine::SpriteId s, double frame, double x, double y, double xs, double ys, double angle, int colour,
-                  double alpha) override {
-    out_->push_back({s, frame, x, y, xs, ys, angle, colour, alpha});
-  }
-
- private:
-  std::vector<SpriteCall>* out_;
-};
-
 TEST(OneWayPlatform, PictureStepsEveryThreeFramesUpToItsOwnFrameAndDrawsWhetherSolidOrNot) {
   GameWorld w;
-  std::vector<SpriteCall> calls;
-  w.setRenderer(std::make_unique<SpriteRecorder>(&calls));
+  auto rec = std::make_unique<engine::gfx::RecordingRenderer>();
+  auto* gfx = rec.get();
+  w.setRenderer(std::move(rec));
   w.enterRoom();
   auto* plat = w.create<Obj_PlataformaAtravesable>(64, 96);
   plat->image_index = 2;  // as placed: count 0, 1, 2 and restart
   plat->image_angle = 90;
   std::vector<double> frames;
   for (int i = 0; i < 12; ++i) {
-    calls.clear();
     w.step();
-    ASSERT_EQ(calls.size(), 1u);
-    frames.push_back(calls[0].frame);
-    EXPECT_EQ(calls[0].s, w.assets().sprite("Spr_PlatformAtravesable"));
-    EXPECT_DOUBLE_EQ(calls[0].angle, 90);
-    EXPECT_DOUBLE_EQ(calls[0].alpha, 1);
-    EXPECT_EQ(calls[0].colour, 0xFFFFFF);
+    const auto sprites = gfx->find("sprite");
+    ASSERT_EQ(sprites.size(), 1u);
+    const auto& c = *sprites[0];
+    frames.push_back(c.args[0]);
+    EXPECT_EQ(c.name, "Spr_PlatformAtravesable");
+    EXPECT_DOUBLE_EQ(c.x, 64);
+    EXPECT_DOUBLE_EQ(c.y, 96);
+    EXPECT_DOUBLE_EQ(c.args[1], 1);
+    EXPECT_DOUBLE_EQ(c.args[2], 1);
+    EXPECT_DOUBLE_EQ(c.args[3], 90);
+    EXPECT_DOUBLE_EQ(c.alpha, 1);
+    EXPECT_EQ(c.colour, 0xFFFFFF);
     plat->setSolid(i % 2 == 0);
   }
   EXPECT_EQ(frames, (std::vector<double>{0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1}));
   // A count past the sprite's frames wraps round them when drawn.
   plat->SubImage = 5;
   plat->timer[0] = 3;
-  calls.clear();
   w.step();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_DOUBLE_EQ(calls[0].frame, 1);  // 5 of a 4-frame sprite
+  ASSERT_EQ(gfx->find("sprite").size(), 1u);
+  EXPECT_DOUBLE_EQ(gfx->find("sprite")[0]->args[0], 1);  // 5 of a 4-frame sprite
 }
 
 }  // namespace

@@ -1,0 +1,192 @@
+// End to end: a room of solids, slopes, rails and one-way platforms drawn by the real SDL window
+// under a virtual X display. The test runs this same test program again under Xvfb, where a
+// child test opens the window on the fixture room and writes a screenshot; the parent then reads
+// the picture where each piece stands. Bounded in time; skipped without Xvfb.
+#if QUORVEL_HAVE_SDL
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/colour.h"
+#include "engine/gfx/manifest.h"
+#include "engine/gfx/placeholder.h"
+#include "engine/sdl/app.h"
+#include "game/core/game.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kShotEnv = "QUORVEL_TERRAIN_WINDOW_SHOT";
+
+// The fixture: a floor of plain blocks with the two slopes, a transparent and a never-culled
+// block on it, a rail, and one-way platforms turned four ways. Room pixels; the 640 x 360 view
+// fills the 1280 x 720 port, two screen pixels a room pixel.
+struct Piece {
+  const char* kind;
+  double x, y, angle;
+};
+const std::vector<Piece>& fixturePieces() {
+  static const std::vector<Piece> pieces = [] {
+    std::vector<Piece> p;
+    for (int x = 0; x < 640; x += 32)
+      if (x != 192 && x != 256 && x != 320 && x != 384) p.push_back({"oBlock", double(x), 320, 0});
+    p.push_back({"oSlopeR", 192, 320, 0});
+    p.push_back({"oBlockTransparent", 256, 320, 0});
+    p.push_back({"oBlockNoDeactivation", 320, 320, 0});
+    p.push_back({"oSlopeL", 384, 320, 0});
+    p.push_back({"oParRail", 64, 64, 0});
+    p.push_back({"Obj_PlataformaAtravesable", 448, 224, 0});
+    p.push_back({"Obj_PlataformaAtravesable", 576, 160, 180});
+    p.push_back({"Obj_PlataformaAtravesable", 128, 192, 90});
+    p.push_back({"Obj_PlataformaAtravesable", 288, 160, 270});
+    return p;
+  }();
+  return pieces;
+}
+
+void addFixtureRoom(engine::World& w) {
+  testing_support::RoomBuilder b("Room_Fixture_Terrain");
+  b.size(640, 360).view(0, 0, 640, 360, 1280, 720);
+  engine::RoomDef def = b.build();
+  for (const auto& p : fixturePieces()) {
+    engine::PlacedInstance pi;
+    pi.kind = p.kind;
+    pi.x = p.x;
+    pi.y = p.y;
+    if (p.angle != 0) pi.angle = p.angle;
+    def.instances.push_back(pi);
+  }
+  w.addRoom(def);
+  w.setRoomOrder({"Room_Fixture_Terrain"});
+}
+
+// The child: opens the window on the fixture room, writes its picture at frame 10 and quits.
+TEST(TerrainWindowChild, DrawsTheFixtureRoom) {
+  const char* shot = std::getenv(kShotEnv);
+  if (!shot) GTEST_SKIP() << "runs only inside the window test";
+  engine::sdl::AppOptions options;
+  options.title = "Quorvel terrain fixture";
+  options.contentDir = QUORVEL_SOURCE_DIR "/content";
+  options.screenshotPath = shot;
+  options.screenshotFrame = 10;
+  options.quitAfterFrames = 12;
+  options.software = true;
+  engine::sdl::App app(options);
+  engine::World world;
+  ASSERT_TRUE(app.open(world.log()));
+  app.install(world);
+  engine::gfx::loadSpriteManifest(world.assets(), options.contentDir + "/sprites/sprites.json", world.log());
+  quorvel::registerGame(world);
+  addFixtureRoom(world);
+  world.start();
+  EXPECT_EQ(app.run(world), 0);
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class Picture {
+ public:
+  explicit Picture(const fs::path& png) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return;
+    s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+  }
+  ~Picture() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  bool ok() const { return s_ != nullptr; }
+  int w() const { return s_->w; }
+  int h() const { return s_->h; }
+  // The colour (red in the low byte) of the screen pixel that shows room pixel (rx, ry).
+  int atRoom(int rx, int ry) const {
+    const int x = rx * 2 + 1, y = ry * 2 + 1;
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s_->pixels) + y * s_->pitch);
+    const std::uint32_t p = row[x];
+    return engine::gfx::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+ private:
+  SDL_Surface* s_ = nullptr;
+};
+
+bool near(int a, int b) {
+  return std::abs(engine::gfx::colourRed(a) - engine::gfx::colourRed(b)) <= 6 &&
+         std::abs(engine::gfx::colourGreen(a) - engine::gfx::colourGreen(b)) <= 6 &&
+         std::abs(engine::gfx::colourBlue(a) - engine::gfx::colourBlue(b)) <= 6;
+}
+
+bool have(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
+  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path shot = dir / "terrain.png", log = dir / "log";
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string cmd = std::string(kShotEnv) + "='" + shot.string() + "' timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' '" +
+                          self + "' --gtest_filter=TerrainWindowChild.DrawsTheFixtureRoom > '" + log.string() + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_EQ(rc, 0) << "the window run failed or timed out:\n" << readAll(log);
+  ASSERT_TRUE(fs::exists(shot)) << "no screenshot:\n" << readAll(log);
+  Picture pic(shot);
+  ASSERT_TRUE(pic.ok());
+  ASSERT_EQ(pic.w(), 1280);
+  ASSERT_EQ(pic.h(), 720);
+
+  using engine::gfx::placeholderColour;
+  const int bg = pic.atRoom(40, 40);  // an empty part of the room
+  struct Probe {
+    const char* what;
+    int rx, ry;
+    int want;  // -1: the background
+  } probes[] = {
+      {"plain block", 16, 336, placeholderColour("sBlock")},
+      {"plain block far right", 624, 336, placeholderColour("sBlock")},
+      {"never-culled block", 336, 336, placeholderColour("sBlockNoDeactivation")},
+      {"transparent block's edge", 256, 336, placeholderColour("sBlockTransparent")},
+      {"transparent block's inside shows what is behind", 272, 336, -1},
+      {"rising slope, solid bottom-right", 218, 346, placeholderColour("sSlopeR")},
+      {"rising slope, empty top-left", 198, 326, -1},
+      {"falling slope, solid bottom-left", 390, 346, placeholderColour("sSlopeL")},
+      {"falling slope, empty top-right", 410, 326, -1},
+      {"rail", 80, 64, placeholderColour("sRail")},
+      {"platform at 0: a strip along the top of its cell", 464, 228, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 0: open below the strip", 464, 240, -1},
+      {"platform at 180: left of and above its point", 560, 155, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 180: nothing right of its point", 592, 155, -1},
+      {"platform at 90: right of its x, above its y", 132, 176, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 90: nothing left of its x", 120, 176, -1},
+      {"platform at 270: left of its x, below its y", 284, 176, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 270: nothing right of its x", 296, 176, -1},
+      {"above the floor", 100, 300, -1},
+  };
+  for (const auto& p : probes) {
+    const int got = pic.atRoom(p.rx, p.ry);
+    if (p.want < 0) EXPECT_TRUE(near(got, bg)) << p.what << ": " << std::hex << got << " where the background is " << bg;
+    else EXPECT_TRUE(near(got, p.want)) << p.what << ": " << std::hex << got << " instead of " << p.want;
+  }
+  EXPECT_FALSE(near(placeholderColour("sBlock"), bg));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+#endif
