@@ -142,7 +142,10 @@ TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
   fs::create_directories(dir);
   const fs::path shot = dir / "terrain.png", log = dir / "log";
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string cmd = std::string(kShotEnv) + "='" + shot.string() + "' timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' '" +
+  // The display libraries keep allocations until exit, which a sanitizer build's leak checker
+  // would report as ours: it is off for the window process.
+  const std::string cmd = std::string(kShotEnv) + "='" + shot.string() +
+                          "' ASAN_OPTIONS=detect_leaks=0 timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' '" +
                           self + "' --gtest_filter=TerrainWindowChild.DrawsTheFixtureRoom > '" + log.string() + "' 2>&1";
   const int rc = std::system(cmd.c_str());
   ASSERT_EQ(rc, 0) << "the window run failed or timed out:\n" << readAll(log);
