@@ -1,6 +1,7 @@
 #pragma once
 // Short-lived effect particles (blood, dust, checkpoint stars, screw sparkles, push-block and saw
 // fragments) and the particle-amount setting that scales every effect.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/world.h"
