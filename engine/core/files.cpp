@@ -110,6 +110,13 @@ ReadResult readWhole(const std::string& path, std::size_t maxBytes) {
   return out;
 }
 
+bool readInto(const std::string& path, std::string& out, std::size_t maxBytes) {
+  ReadResult r = readWhole(path, maxBytes);
+  if (!r.ok()) return false;
+  out = std::move(r.data);
+  return true;
+}
+
 LinesResult readLines(const std::string& path, std::size_t maxBytes) {
   LinesResult out;
   ReadResult r = readWhole(path, maxBytes);

@@ -34,6 +34,8 @@ struct LinesResult {
 };
 
 ReadResult readWhole(const std::string& path, std::size_t maxBytes = kDefaultMaxRead);
+// For callers that only need "read or not": the whole content into `out`, false when not Ok.
+bool readInto(const std::string& path, std::string& out, std::size_t maxBytes = kDefaultMaxRead);
 // Lines of a text file; a last line without a line end counts, a final line end adds no empty line.
 LinesResult readLines(const std::string& path, std::size_t maxBytes = kDefaultMaxRead);
 

@@ -1,23 +1,14 @@
 #include "engine/gfx/manifest.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/files.h"
 
 namespace engine::gfx {
 
 using nlohmann::json;
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 struct Reporter {
   const std::string& file;
@@ -153,7 +144,7 @@ int loadSpriteManifestText(Assets& assets, const std::string& text, const std::s
 
 int loadSpriteManifest(Assets& assets, const std::string& path, Log& log) {
   std::string text;
-  if (!readFile(path, text)) {
+  if (!engine::files::readInto(path, text)) {
     log.debug("CONTENT: " + path + ": cannot be read");
     return 1;
   }
@@ -202,7 +193,7 @@ int loadSoundManifestText(Assets& assets, const std::string& text, const std::st
 
 int loadSoundManifest(Assets& assets, const std::string& path, Log& log) {
   std::string text;
-  if (!readFile(path, text)) {
+  if (!engine::files::readInto(path, text)) {
     log.debug("CONTENT: " + path + ": cannot be read");
     return 1;
   }

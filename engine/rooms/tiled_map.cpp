@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/files.h"
 #include "engine/rooms/rooms.h"
 
 namespace engine::rooms {
@@ -25,15 +24,6 @@ constexpr long long kMaxTiles = 100000;
 // Tiled keeps a tile's flips in the top bits of its gid.
 constexpr std::uint32_t kFlipH = 0x80000000u, kFlipV = 0x40000000u, kFlipD = 0x20000000u;
 constexpr std::uint32_t kGidMask = 0x0FFFFFFFu;  // also drops the hexagonal-rotation bit
-
-bool readText(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return !f.bad();
-}
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
@@ -476,7 +466,7 @@ class MapReader {
         }
         std::string path = file.empty() || file[0] == '/' ? file : baseDir_ + "/" + file;
         std::string text;
-        if (!readText(path, text)) {
+        if (!engine::files::readInto(path, text)) {
           rep_.say(where, "cannot read the tileset file");
           continue;
         }
@@ -785,7 +775,7 @@ RoomLoad loadRoomText(std::string_view text, const std::string& roomName, const 
 
 RoomLoad loadRoomFile(const std::string& path, const KindRegistry& kinds, Log& log) {
   std::string text;
-  if (!readText(path, text)) {
+  if (!engine::files::readInto(path, text)) {
     log.debug("CONTENT: " + path + ": cannot read the file");
     RoomLoad out;
     out.problems = 1;

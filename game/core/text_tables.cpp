@@ -8,11 +8,10 @@
 //                                                                     the fixed parts of a text
 //                                                                     composed at the call
 // and may carry a "note" for whoever edits the file.
+#include "engine/core/files.h"
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "game/core/font_glyphs.h"
 #include "game/core/text.h"
@@ -405,15 +404,6 @@ void readChapters(Reporter& rep, const json& top, std::array<LangTexts, kTitledC
   }
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return !f.bad();
-}
-
 const char* fileName(TextTableId t) {
   switch (t) {
     case TextTableId::Labels: return "labels.json";
@@ -475,7 +465,7 @@ int loadTextTables(engine::World& world, const std::string& dir) {
   for (TextTableId t : {TextTableId::Labels, TextTableId::Descriptions, TextTableId::GooglePlay}) {
     std::string path = dir + "/" + fileName(t);
     std::string text;
-    if (!readFile(path, text)) {
+    if (!engine::files::readInto(path, text)) {
       Reporter rep{path, world.log()};
       rep.say("file", std::string("cannot be read; ") + kEmptiedNote);
       tableOf(tables(world), t) = TextTable{};
