@@ -5,12 +5,14 @@
 #include "game/core/text.h"
 #include "game/hazards/standins.h"
 #include "game/platformer/platformer_base.h"
+#include "game/ui/button_sys.h"
 
 namespace quorvel {
 
 void registerGame(engine::World& world) {
   registerDemoKinds(world);
   registerCoreKinds(world);
+  registerButtonSys(world);
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);
