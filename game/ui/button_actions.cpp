@@ -1,0 +1,401 @@
+#include "game/ui/button_actions.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/mathutil.h"
+#include "engine/services/services.h"
+#include "game/core/build_settings.h"
+#include "game/core/globals.h"
+#include "game/core/god.h"
+#include "game/core/save_file.h"
+#include "game/core/save_keys.h"
+#include "game/core/startup.h"
+#include "game/core/text.h"
+#include "game/ui/button_sys.h"
+#include "game/ui/menu_selector.h"
+#include "game/ui/shop_buttons.h"
+
+namespace quorvel {
+
+namespace {
+
+namespace svc = engine::services;
+
+constexpr const char* kFirstRoom = "Room_LangPick";
+constexpr const char* kMenuRoom = "Room_Menu";
+constexpr std::size_t kFewestKeysOfASave = 100;
+
+// Label ids of the toggles' answers.
+constexpr int kLabelYes = 26;
+constexpr int kLabelNo = 27;
+
+// Menu screens (MenuSection of Obj_God).
+constexpr int kSectionMainMenu = 0;
+constexpr int kSectionSettings = 1;
+constexpr int kSectionSinglePlayer = 2;
+constexpr int kSectionChapterSelector = 3;
+constexpr int kSectionChallengeSelector = 4;
+constexpr int kSectionGameServices = 5;
+constexpr int kSectionCredits = 6;
+constexpr int kSectionStatistics = 7;
+constexpr int kSectionDeleteSaveGame = 8;
+constexpr int kSectionSocialMedia = 9;
+
+struct ActionTable {
+  std::unordered_map<int, ButtonActionFn> byCode;
+};
+ActionTable& table(engine::World& w) { return w.ext<ActionTable>(); }
+
+constexpr AfterAction kDone = AfterAction::SelectSound;
+
+template <class T>
+void destroyAll(engine::World& w) {
+  for (engine::Instance* i : w.all(w.kinds().id<T>())) w.destroy(i);
+}
+
+void createGod(engine::World& w) {
+  if (w.exists<Obj_God>()) return;  // one game-wide controller, ever
+  if (Obj_God* god = w.create<Obj_God>(0, 0)) god->depth = Obj_God::kDepth;
+}
+
+void saveNumberKey(engine::World& w, std::string key, double v) { saveGame(w).set(std::move(key), v); }
+
+std::string paramText(const engine::Value& v) { return v.isString() ? v.str() : engine::numToText(v.num()); }
+
+bool paramIs(const engine::Value& v, double n) { return v.isNumber() && v.num() == n; }
+
+bool onAndroid(engine::World& w) { return svc::platformKind(w) == svc::PlatformKind::Android; }
+
+// A save map of 100 keys or more may still lack keys of the table (an older build, damage):
+// each missing key gets its default so labels and gains keep working; the others stay as read.
+void fillMissingSaveKeys(engine::World& w) {
+  engine::ValueMap& m = saveGame(w);
+  int added = 0;
+  for (const SaveKeyDefault& d : saveKeyDefaults(w))
+    if (m.add(d.key, d.value)) ++added;
+  if (added > 0)
+    w.log().debug("SAVING SYSTEM: the restored copy lacked " + std::to_string(added) +
+                  " keys; they were set to their defaults");
+}
+
+// ---------------------------------------------------------------- start-up
+
+AfterAction pickLanguage(const ButtonPress& p) {
+  engine::World& w = p.world;
+  saveGame(w).set("Sys_Lang", p.param);
+  Scr_SaveGame(w);
+  Scr_ButtonSys_Clear(w);
+  destroyAll<Obj_LanguagePick>(w);
+  if (!w.exists<Obj_God>()) {
+    Scr_WelcomeDecision(w);  // the first start: the welcome message or the menu
+  } else {
+    w.gotoRoom(kMenuRoom);  // opened from the settings: back to them, on every system
+  }
+  return kDone;
+}
+
+AfterAction welcomeOK(const ButtonPress& p) {
+  engine::World& w = p.world;
+  saveNumberKey(w, "Sys_WelcomeMessageFull", 0);
+  Scr_SaveGame(w);
+  Scr_ButtonSys_Clear(w);
+  destroyAll<Obj_Mesg_GameFirstTime>(w);
+  createGod(w);
+  // On Android the controller's creation leads on to the menu (through the services' dialog).
+  if (!onAndroid(w)) w.gotoRoom(kMenuRoom);
+  return kDone;
+}
+
+AfterAction useGooglePlay(const ButtonPress& p) {
+  Scr_ButtonSys_Clear(p.world);
+  if (Obj_God* god = p.world.first<Obj_God>()) god->ConnectGooglePlay();
+  return kDone;
+}
+
+AfterAction dontUseGooglePlay(const ButtonPress& p) {
+  engine::World& w = p.world;
+  Scr_ButtonSys_Clear(w);
+  saveNumberKey(w, "Sys_GPCUseServices", 0);
+  Scr_SaveGame(w);
+  w.gotoRoom(kMenuRoom);
+  return kDone;
+}
+
+AfterAction cloudRetryOrIgnore(const ButtonPress& p) {
+  engine::World& w = p.world;
+  if (paramIs(p.param, 0)) {
+    Scr_ButtonSys_Clear(w);
+    if (Obj_God* god = w.first<Obj_God>()) god->ConnectGooglePlay();
+  } else if (paramIs(p.param, 1)) {
+    Scr_ButtonSys_Clear(w);
+    saveNumberKey(w, "Sys_GPCFirstTime", 0);
+    Scr_SaveGame(w);
+    w.gotoRoom(kMenuRoom);
+  }
+  return kDone;
+}
+
+AfterAction cloudRestore(const ButtonPress& p) {
+  engine::World& w = p.world;
+  const std::string text = paramText(p.param);
+  Scr_ButtonSys_Clear(w);
+  std::string why;
+  std::optional<engine::ValueMap> copy = readSaveText(text, &why);
+  if (!copy || copy->size() < kFewestKeysOfASave) {
+    w.log().debug("SAVING SYSTEM: the cloud copy was not restored (" +
+                  (copy ? std::to_string(copy->size()) + " keys" : why) + "); the local save stays");
+  } else {
+    saveGame(w) = std::move(*copy);
+    fillMissingSaveKeys(w);
+  }
+  // Either way the restore is not offered again.
+  saveNumberKey(w, "Sys_GPCFirstTime", 0);
+  Scr_SaveGame(w);
+  w.gotoRoom(kMenuRoom);
+  return kDone;
+}
+
+// ---------------------------------------------------------------- menu navigation
+
+ButtonActionFn show(int section) {
+  return [section](const ButtonPress& p) {
+    showMenuScreen(p.world, section);
+    return kDone;
+  };
+}
+
+ButtonActionFn pickMode(std::string mode) {
+  return [mode = std::move(mode)](const ButtonPress& p) {
+    if (Obj_God* god = p.world.first<Obj_God>()) god->OnePlayer_GameMode = mode;
+    showMenuScreen(p.world, kSectionChapterSelector);
+    return kDone;
+  };
+}
+
+AfterAction backToMainMenu(const ButtonPress& p) {
+  engine::World& w = p.world;
+  if (Obj_God* god = w.first<Obj_God>(); god && god->MenuSection == kSectionSettings) Scr_SaveGame(w);
+  showMenuScreen(w, kSectionMainMenu);
+  return kDone;
+}
+
+AfterAction pickChapter(const ButtonPress& p) {
+  if (Obj_God* god = p.world.first<Obj_God>()) god->CurrentChapter = static_cast<int>(p.param.num());
+  showMenuScreen(p.world, kSectionChallengeSelector);
+  return kDone;
+}
+
+AfterAction pickChallenge(const ButtonPress& p) {
+  engine::World& w = p.world;
+  const Obj_God* god = w.first<Obj_God>();
+  if (!god) return kDone;
+  // The room change empties the widget; the screen is not built again.
+  w.gotoRoom("Room_C" + std::to_string(god->CurrentChapter) + "_Lvl" + paramText(p.param));
+  return kDone;
+}
+
+AfterAction exitGame(const ButtonPress& p) {
+  p.world.endGame();
+  return kDone;
+}
+
+AfterAction changeLanguage(const ButtonPress& p) {
+  // Nothing is saved here: the pick saves.
+  p.world.gotoRoom(kFirstRoom);
+  return kDone;
+}
+
+AfterAction nothing(const ButtonPress&) { return kDone; }
+
+// ---------------------------------------------------------------- settings
+
+struct Stepper {
+  const char* key;
+  double step, lower, upper;
+  bool up;
+};
+
+ButtonActionFn stepper(Stepper s, std::function<void(const ButtonPress&, double)> besides = {}) {
+  return [s, besides = std::move(besides)](const ButtonPress& p) {
+    const double v = saveNumber(p.world, s.key);
+    const double next = s.up ? stepUp(v, s.step, s.lower, s.upper) : stepDown(v, s.step, s.lower, s.upper);
+    saveGame(p.world).set(s.key, next);
+    if (besides) besides(p, next);
+    return kDone;
+  };
+}
+
+void applyMusic(const ButtonPress& p, double) {
+  if (Obj_God* god = p.world.first<Obj_God>()) god->ApplyMusic();
+}
+
+void levelLabel(const ButtonPress& p, double value) { p.relabel(" " + engine::numToText(value) + " / 3 "); }
+
+ButtonActionFn toggle(std::function<std::string(engine::World&)> keyOf) {
+  return [keyOf = std::move(keyOf)](const ButtonPress& p) {
+    const std::string key = keyOf(p.world);
+    const double next = saveNumber(p.world, key) == 0 ? 1 : 0;
+    saveGame(p.world).set(key, next);
+    p.relabel(Scr_Trans_Menu_Buttons(p.world, next == 1 ? kLabelYes : kLabelNo));
+    return kDone;
+  };
+}
+
+std::string fullScreenKey(engine::World& w) {
+  return svc::isPhone(svc::platformKind(w)) ? "Sys_PowerSave" : "Sys_FullScreen";
+}
+
+ButtonActionFn link(std::string_view url) {
+  return [url](const ButtonPress& p) {
+    svc::of(p.world).urls().open(url);
+    return kDone;
+  };
+}
+
+// ---------------------------------------------------------------- deleting the save
+
+AfterAction deleteSaveConfirm(const ButtonPress& p) {
+  engine::World& w = p.world;
+  std::string err;
+  if (saveFileExists(w) && !deleteSaveFile(w, &err)) {
+    // Nothing is lost half-way: the save, its cloud copy and the run stay as they are.
+    w.log().debug("SAVING SYSTEM: the save file could not be deleted (" + err + "); nothing was deleted");
+    return kDone;
+  }
+  // The warning promises the cloud copy goes too.
+  if (onAndroid(w)) {
+    svc::GameServices& gs = svc::gameServices(w);
+    if (gs.available() && gs.signedIn()) gs.cloudDelete();
+  }
+  // The rest of this frame still reads the map (the select sound's volume, the other instances'
+  // drawing): it stays whole, at the defaults, until the restart at the end of the frame.
+  engine::ValueMap& m = saveGame(w);
+  m.clear();
+  for (const SaveKeyDefault& d : saveKeyDefaults(w)) m.set(d.key, d.value);
+  w.restartGame();
+  return AfterAction::EndPass;
+}
+
+// ---------------------------------------------------------------- shop
+
+AfterAction shop(const ButtonPress& p) {
+  engine::World& w = p.world;
+  destroyAll<Obj_MenuSelector>(w);
+  if (engine::Instance* g = w.create<Obj_ShopButtons>(0, 0)) g->depth = 0;
+  return kDone;
+}
+
+AfterAction shopBack(const ButtonPress& p) {
+  engine::World& w = p.world;
+  destroyAll<Obj_ShopButtons>(w);
+  if (engine::Instance* s = w.create<Obj_MenuSelector>(0, 0)) s->depth = 0;
+  return kDone;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the table
+
+void ButtonPress::relabel(std::string text) const {
+  auto& rows = widget.Array_Buttons;
+  if (index < 0 || index >= static_cast<int>(rows.size())) return;
+  ButtonRow& r = rows[static_cast<std::size_t>(index)];
+  if (r.kind == kButtonText) r.content.text = std::move(text);
+}
+
+void addButtonAction(engine::World& w, int code, ButtonActionFn fn) { table(w).byCode[code] = std::move(fn); }
+
+bool hasButtonAction(engine::World& w, int code) { return table(w).byCode.count(code) > 0; }
+
+AfterAction runButtonAction(engine::World& w, Obj_ButtonSys& widget, int code, int index, const engine::Value& param) {
+  auto& codes = table(w).byCode;
+  auto it = codes.find(code);
+  if (it == codes.end() || !it->second) return AfterAction::SelectSound;
+  // A copy: the handler may register codes of its own.
+  const ButtonActionFn fn = it->second;
+  return fn(ButtonPress{w, widget, index, param});
+}
+
+void showMenuScreen(engine::World& w, int section) {
+  Obj_God* god = w.first<Obj_God>();
+  if (!god) {
+    w.log().debug("BUTTONS: no Obj_God to show menu screen " + std::to_string(section));
+    return;
+  }
+  god->MenuSection = section;
+  if (Obj_MenuSelector* sel = w.first<Obj_MenuSelector>()) sel->BuildMenuScreen();
+}
+
+double stepDown(double value, double step, double lower, double upper) {
+  return value > lower + engine::kRealTolerance ? value - step : upper;
+}
+
+double stepUp(double value, double step, double lower, double upper) {
+  return value < upper - engine::kRealTolerance ? value + step : lower;
+}
+
+void registerMenuActions(engine::World& w) {
+  auto add = [&w](int code, ButtonActionFn fn) { addButtonAction(w, code, std::move(fn)); };
+
+  add(Action_PickLanguage, pickLanguage);
+  add(Action_WelcomeOK, welcomeOK);
+  add(Action_UseGooglePlay, useGooglePlay);
+  add(Action_DontUseGooglePlay, dontUseGooglePlay);
+  add(Action_CloudRetryOrIgnore, cloudRetryOrIgnore);
+  add(Action_CloudRestore, cloudRestore);
+
+  add(Action_SinglePlayer, show(kSectionSinglePlayer));
+  add(Action_Settings, show(kSectionSettings));
+  add(Action_Credits, show(kSectionCredits));
+  add(Action_StoryMode, pickMode("Story"));
+  add(Action_TimeTrialMode, pickMode("TimeTrial"));
+  add(Action_HardcoreMode, pickMode("Hardcore"));
+  add(Action_MirrorMode, pickMode("Mirror"));
+  add(Action_BackToMainMenu, backToMainMenu);
+  add(Action_PickChapter, pickChapter);
+  add(Action_BackToModes, show(kSectionSinglePlayer));
+  add(Action_PickChallenge, pickChallenge);
+  add(Action_BackToChapters, show(kSectionChapterSelector));
+  add(Action_GameServices, show(kSectionGameServices));
+  add(Action_Statistics, show(kSectionStatistics));
+  add(Action_DeleteSaveGame, show(kSectionDeleteSaveGame));
+  add(Action_SocialMedia, show(kSectionSocialMedia));
+  add(Action_ExitGame, exitGame);
+  add(Action_ChangeLanguage, changeLanguage);
+  add(Action_None, nothing);
+  add(Action_Multiplayer, nothing);
+  add(Action_LevelEditor, nothing);
+
+  add(Action_MusicVolumeDown, stepper({"Sys_MusicVol", 1, 0, 10, false}, applyMusic));
+  add(Action_MusicVolumeUp, stepper({"Sys_MusicVol", 1, 0, 10, true}, applyMusic));
+  add(Action_SFXVolumeDown, stepper({"Sys_SFXVol", 1, 0, 10, false}));
+  add(Action_SFXVolumeUp, stepper({"Sys_SFXVol", 1, 0, 10, true}));
+  add(Action_Particles, stepper({"Sys_Particles", 1, 0, 3, false}, levelLabel));
+  add(Action_Decorations, stepper({"Sys_Decorations", 1, 0, 3, false}, levelLabel));
+  add(Action_PadSensibilityDown, stepper({"Sys_GamePadSensibility", 0.1, 0.3, 0.7, false}));
+  add(Action_PadSensibilityUp, stepper({"Sys_GamePadSensibility", 0.1, 0.3, 0.7, true}));
+  add(Action_PadVibrationDown, stepper({"Sys_GamePadVibration", 1, 0, 10, false}));
+  add(Action_PadVibrationUp, stepper({"Sys_GamePadVibration", 1, 0, 10, true}));
+
+  add(Action_ToggleFullScreen, toggle(fullScreenKey));
+  add(Action_ToggleShowFPS, toggle([](engine::World&) { return std::string("Sys_ShowFPS"); }));
+  add(Action_ToggleDebugOverlay, toggle([](engine::World&) { return std::string("Sys_DebugOverlay"); }));
+
+  add(Action_LinkWebPage, link(build::kUrlWebPage));
+  add(Action_LinkSteam, link(build::kUrlDeveloperSteam));
+  add(Action_LinkGooglePlay, link(build::kUrlDeveloperGooglePlay));
+  add(Action_LinkTwitter, link(build::kUrlTwitter));
+  add(Action_LinkYouTube, link(build::kUrlYouTube));
+  add(Action_LinkGameJolt, link(build::kUrlGameJolt));
+  add(Action_LinkSoundCloud, link(build::kUrlSoundCloud));
+
+  add(Action_DeleteSaveConfirm, deleteSaveConfirm);
+
+  add(Action_Shop, shop);
+  add(Action_ShopBack, shopBack);
+}
+
+}  // namespace quorvel
