@@ -9,9 +9,12 @@
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
+#include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
+#include "game/ui/button_sys.h"
+#include "game/ui/menu_selector.h"
 
 namespace quorvel {
 
@@ -19,8 +22,23 @@ namespace {
 
 namespace svc = engine::services;
 
-constexpr const char* kFirstRoom = "Room_LangPick";
-constexpr const char* kMenuRoom = "Room_Menu";
+constexpr const char* kFirstRoom = kRoomLangPick;
+constexpr const char* kMenuRoom = kRoomMenu;
+
+// The start-up dialog's button actions.
+constexpr int kActionCloudRetryOrIgnore = -3;
+constexpr int kActionCloudRestore = -4;
+constexpr int kActionDontUseGooglePlay = -9;
+constexpr int kActionUseGooglePlay = -10;
+constexpr int kSectionGameServices = 5;
+
+constexpr int kGreen = 65280;
+constexpr int kRed = 255;
+
+// The reason a failed sign-in gives between the two halves of the error text (in every language).
+constexpr const char* kValidationFailed = "GOOGLE PLAY SERVICES VALIDATION FAILED. ";
+// The reason of a synchronisation that never answered.
+constexpr const char* kTimedOut = "TIMED OUT. ";
 
 // A number or text of an answer as text.
 std::string asText(const engine::Value* v) {
@@ -121,6 +139,9 @@ void Obj_God::onTimer(int n) {
     case kSignInTimer:
       svc::gameServices(w).signIn();
       break;
+    case kDialogTimeoutTimer:
+      onDialogTimeout();
+      break;
     default: break;
   }
 }
@@ -142,20 +163,82 @@ void Obj_God::StoreRateTime() {
 // Not yet: plays or re-gains the level music once the sound layer is in.
 void Obj_God::ApplyMusic() {}
 
+void Obj_God::dialogStyle(int growEffect) {
+  engine::World& w = world();
+  Scr_ButtonSys_Reset(w, 1, 1, 25, growEffect, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
+}
+
+void Obj_God::showDialogFailure(std::string message) {
+  engine::World& w = world();
+  timer[kDialogTimeoutTimer] = -1;
+  cloud_message = std::move(message);
+  dialogStyle(1);
+  Scr_ButtonSys_AddButton(w, 0, 320, 570, 2, 2, 0, 0, kButtonText,
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 9)), kActionCloudRetryOrIgnore, 0);
+  Scr_ButtonSys_AddButton(w, 1, 960, 570, 2, 2, 1, 0, kButtonText,
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 10)), kActionCloudRetryOrIgnore, 1);
+}
+
+void Obj_God::armDialogTimeout() { timer[kDialogTimeoutTimer] = kDialogTimeoutSeconds * world().roomSpeed; }
+
 void Obj_God::OfferGooglePlay() {
-  if (world().roomName() != kFirstRoom) return;
-  // The offer dialog comes with the start-up screens.
+  engine::World& w = world();
+  if (w.roomName() != kFirstRoom) return;
+  cloud_message = Scr_Trans_GooglePlayMessaged(w, -1);
+  dialogStyle(0);
+  Scr_ButtonSys_AddButton(w, 0, 320, 570, 2, 2, 0, 0, kButtonText,
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 8)), kActionDontUseGooglePlay);
+  Scr_ButtonSys_AddButton(w, 1, 960, 570, 2, 2, 1, 0, kButtonText,
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 7)), kActionUseGooglePlay);
 }
 
 void Obj_God::ConnectGooglePlay() {
-  if (world().roomName() != kFirstRoom) return;
-  // The sign-in and synchronisation dialog comes with the start-up screens.
+  engine::World& w = world();
+  if (w.roomName() != kFirstRoom) return;
+  cloud_sync = 0;
+  cloud_message = "";
+  cloud_sync_id = -1;
+  cloud_save_id = -1;
+  timer[kDialogTimeoutTimer] = -1;
+  Scr_ButtonSys_Clear(w);
+  if (!svc::platform(w).networkConnected) {
+    showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 3));
+    return;
+  }
+  svc::GameServices& gs = svc::gameServices(w);
+  if (!gs.available()) {
+    showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 2));
+  } else if (!gs.signedIn()) {
+    timer[kSignInTimer] = w.roomSpeed;
+    cloud_message = Scr_Trans_GooglePlayMessaged(w, 0);
+    armDialogTimeout();
+  } else {
+    startCloudSync();
+  }
 }
 
 void Obj_God::startCloudSync() {
   cloud_sync = 1;
   cloud_sync_id = svc::gameServices(world()).cloudSync();
   cloud_message = Scr_Trans_GooglePlayMessaged(world(), 1);
+  armDialogTimeout();
+}
+
+void Obj_God::onDialogTimeout() {
+  engine::World& w = world();
+  if (w.roomName() != kFirstRoom) return;
+  const std::string first = Scr_Trans_GooglePlayMessaged(w, 4), second = Scr_Trans_GooglePlayMessaged(w, 5);
+  if (cloud_sync_id != -1) {
+    // A late answer to this synchronisation is ignored from now on; RETRY starts a new one.
+    cloud_sync_id = -1;
+    w.log().debug("STATUS DE SYNC= no answer after " + engine::numToText(kDialogTimeoutSeconds) + " s");
+    showDialogFailure(first + kTimedOut + second);
+  } else {
+    // Still signed out: the sign-in has not answered. A later sign-in still starts the
+    // synchronisation, as after any failed sign-in.
+    w.log().debug("GOOGLE PLAY: the sign-in has not answered after " + engine::numToText(kDialogTimeoutSeconds) + " s");
+    showDialogFailure(first + kValidationFailed + second);
+  }
 }
 
 void Obj_God::onEndStep() {
@@ -177,7 +260,11 @@ void Obj_God::debugUnlockEverything() {
   w.log().debug("CHEAT: Desbloqueado todos los niveles");
 }
 
-void Obj_God::onRoomEnd() { cloud_message = ""; }
+void Obj_God::onRoomEnd() {
+  // The start-up dialog never outlives its room.
+  cloud_message = "";
+  timer[kDialogTimeoutTimer] = -1;
+}
 
 // Not yet: the frame-rate box (fpsBoxColour) once the drawing layer is in.
 void Obj_God::onDraw() {}
@@ -200,14 +287,62 @@ void Obj_God::onSignInAnswer(const engine::AsyncEvent& e) {
   w.log().debug("TEST - GOOGLE PLAY NAME: " + gp_pname);
   w.log().debug("TEST - GOOGLE PLAY ID: " + gp_pID);
   if (w.roomName() == kFirstRoom) {
-    if (svc::gameServices(w).signedIn() && cloud_sync == 0) startCloudSync();
+    if (!svc::gameServices(w).signedIn()) {
+      showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 4) + kValidationFailed + Scr_Trans_GooglePlayMessaged(w, 5));
+    } else if (cloud_sync == 0) {
+      startCloudSync();
+    }
+  } else if (w.roomName() == kMenuRoom && MenuSection == kSectionGameServices) {
+    // The game-services screen shows the sign-in state: build it again.
+    if (auto* selector = w.first<Obj_MenuSelector>()) selector->BuildMenuScreen();
   }
 }
 
 void Obj_God::onCloudAnswer(const engine::AsyncEvent& e) {
+  engine::World& w = world();
   auto id = e.data.number("id");
   if (!id) return;
-  if (cloud_save_id != -1 && *id == cloud_save_id) cloud_save_id = -1;
+  if (cloud_sync_id != -1 && *id == cloud_sync_id) {
+    if (w.roomName() != kFirstRoom) return;
+    const double status = e.data.numberOr("status", -1);
+    w.log().debug("STATUS DE SYNC= " + engine::numToText(status));
+    timer[kDialogTimeoutTimer] = -1;
+    auto fail = [&] {
+      showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 4) + engine::numToText(status) + " " +
+                        Scr_Trans_GooglePlayMessaged(w, 5));
+    };
+    if (status < 0) {
+      fail();
+    } else if (status == 0) {
+      if (saveFlag(w, "Sys_GPCFirstTime")) {
+        const std::string text = e.data.stringOr("text", "");
+        if (text.empty()) {
+          saveGame(w).set("Sys_GPCFirstTime", 0);
+          Scr_SaveGame(w);
+          w.gotoRoom(kMenuRoom);
+        } else {
+          cloud_message = Scr_Trans_GooglePlayMessaged(w, 6);
+          dialogStyle(1);
+          Scr_ButtonSys_AddButton(w, 0, 320, 570, 2, 2, 0, 0, kButtonText,
+                                  ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 11)), kActionCloudRestore,
+                                  engine::Value(text));
+          Scr_ButtonSys_AddButton(w, 1, 960, 570, 2, 2, 1, 0, kButtonText,
+                                  ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 12)), kActionCloudRetryOrIgnore,
+                                  1);
+        }
+      } else {
+        w.gotoRoom(kMenuRoom);
+      }
+    } else if (status == 1 || status == 2) {
+      w.gotoRoom(kMenuRoom);
+    } else {
+      fail();
+      w.log().debug(e.data.stringOr("error", ""));
+    }
+    cloud_sync_id = -1;
+  } else if (cloud_save_id != -1 && *id == cloud_save_id) {
+    cloud_save_id = -1;
+  }
 }
 
 void Obj_God::onAdsAnswer(const engine::AsyncEvent& e) {

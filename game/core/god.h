@@ -19,6 +19,9 @@ class Obj_God : public engine::Instance {
   static constexpr int kRateTimer = 1;
   static constexpr int kServicesPassTimer = 10;
   static constexpr int kSignInTimer = 11;
+  // The start-up dialog gives up on a sign-in or synchronisation that has not answered by then.
+  static constexpr int kDialogTimeoutTimer = 2;
+  static constexpr double kDialogTimeoutSeconds = 20;
 
   // --- shared with the menus and the levels ---
   std::string OnePlayer_GameMode = "Story";
@@ -72,6 +75,12 @@ class Obj_God : public engine::Instance {
   void onSignInAnswer(const engine::AsyncEvent& e);
   void onCloudAnswer(const engine::AsyncEvent& e);
   void onAdsAnswer(const engine::AsyncEvent& e);
+  // The start-up dialog's widget style (the offer has no grow effect), its failed state with
+  // RETRY and IGNORE, and the wait for an answer that may never come.
+  void dialogStyle(int growEffect);
+  void showDialogFailure(std::string message);
+  void armDialogTimeout();
+  void onDialogTimeout();
   void rewardOnClose();
   void debugUnlockEverything();
 };

@@ -178,4 +178,12 @@ void Scr_Saving_ResetAll(engine::World& w) {
 
 void Scr_Saving_AddNewVars(engine::World& w) { Scr_SaveGame(w); }
 
+int Scr_Saving_FillMissingKeys(engine::World& w) {
+  auto& m = saveGame(w);
+  int added = 0;
+  for (auto& d : saveKeyDefaults(w))
+    if (m.add(std::move(d.key), std::move(d.value))) ++added;
+  return added;
+}
+
 }  // namespace quorvel

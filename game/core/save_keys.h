@@ -66,4 +66,9 @@ void Scr_Saving_ResetAll(engine::World& w);
 // Where keys added after the present defaults get their values; there are none yet. Saves.
 void Scr_Saving_AddNewVars(engine::World& w);
 
+// Gives every key of the table that the save map lacks its default, leaving the keys it holds
+// (whatever their values) and keys outside the table as they are. Answers how many were added.
+// For a save of an older build or a damaged one that still holds enough keys to be taken.
+int Scr_Saving_FillMissingKeys(engine::World& w);
+
 }  // namespace quorvel

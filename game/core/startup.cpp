@@ -1,12 +1,200 @@
 #include "game/core/startup.h"
 
+#include <random>
+#include <string>
+
+#include "engine/services/platform.h"
+#include "game/core/font_glyphs.h"
+#include "game/core/globals.h"
+#include "game/core/god.h"
+#include "game/core/legacy_save.h"
+#include "game/core/save_file.h"
+#include "game/core/save_keys.h"
+#include "game/core/text.h"
+#include "game/ui/button_sys.h"
+#include "game/ui/menu_selector.h"
+
 namespace quorvel {
 
-// Stand-ins until the start-up is built.
-void Obj_GameInit::onCreate() {}
-void Obj_LanguagePick::onCreate() {}
-void Obj_Mesg_GameFirstTime::onCreate() {}
-void Obj_Mesg_GameFirstTime::onDraw() {}
-void Scr_WelcomeDecision(engine::World&) {}
+namespace {
+
+namespace svc = engine::services;
+
+constexpr int kGreen = 65280;
+constexpr int kRed = 255;
+constexpr int kWhite = 16777215;
+
+constexpr int kActionPickLanguage = -1;
+constexpr int kActionWelcomeOK = -5;
+constexpr int kWelcomeTextId = -6;
+
+void logSave(engine::World& w, std::string_view text) {
+  std::string line = "SAVING SYSTEM: ";
+  line.append(text);
+  w.log().debug(line);
+}
+
+bool saveFlag(engine::World& w, std::string_view key) { return saveNumber(w, key) >= 0.5; }
+
+// The widget lives in the ui layer; it is made by name so the start-up does not depend on its code.
+void createButtonSys(engine::World& w) {
+  if (w.kinds().find("Obj_ButtonSys") == engine::kNoKind) {
+    w.log().debug("START-UP: no button widget kind is registered; the screens show no buttons");
+    return;
+  }
+  if (engine::Instance* b = w.create("Obj_ButtonSys", 0, 0)) {
+    b->depth = kButtonSysDepth;
+    b->persistent = true;
+  }
+}
+
+// A save of enough keys is taken whatever keys it holds; the keys of the table it lacks (an older
+// build, damage) get their defaults so no label or setting reads an absent key.
+// Answers whether any key was added.
+bool completeSave(engine::World& w, std::string_view what) {
+  const int added = Scr_Saving_FillMissingKeys(w);
+  if (added == 0) return false;
+  logSave(w, std::string(what) + " lacked " + std::to_string(added) + " keys of the table; they now hold their defaults.");
+  return true;
+}
+
+// What step 6 of the cold start found.
+enum class FoundSave { None, Taken, Invalid, Unreadable };
+
+FoundSave loadExistingSave(engine::World& w) {
+  if (std::optional<engine::ValueMap> old = readOlderSaveFile(w)) {
+    logSave(w, "El archivo puede es del antiguo sistema de guardado, necesita ser actualizado.");
+    Scr_UpdateSaveFile(w, std::move(*old));
+    return FoundSave::Taken;
+  }
+  switch (Scr_LoadGame(w)) {
+    case LoadResult::Missing:
+      return FoundSave::None;  // gone since it was seen
+    case LoadResult::Unreadable:
+      return FoundSave::Unreadable;
+    case LoadResult::NotASave:
+      return FoundSave::Invalid;
+    case LoadResult::Loaded:
+      break;
+  }
+  if (saveGame(w).size() < static_cast<std::size_t>(kMinSaveKeys)) return FoundSave::Invalid;
+  // The completed map is written at once, so the file holds every key from now on.
+  if (completeSave(w, "the save file")) Scr_SaveGame(w);
+  return FoundSave::Taken;
+}
+
+void coldStart(engine::World& w) {
+  // Every run draws different numbers, the save file's filler included.
+  std::random_device seed;
+  w.rng().seed((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+
+  Scr_BuildFonts(w);
+  Scr_StopGamepadVibration(w);
+  createButtonSys(w);
+  saveGame(w) = engine::ValueMap{};
+
+  FoundSave found = saveFileExists(w) ? loadExistingSave(w) : FoundSave::None;
+  if (found == FoundSave::Invalid) {
+    std::string err;
+    if (!deleteSaveFile(w, &err)) logSave(w, "could not delete the invalid save file: " + err);
+    saveGame(w) = engine::ValueMap{};
+    logSave(w,
+            "El archivo de guardado NO fue atualizado con exito. (El usuario cambio el archivo o no es valido. Borrando y "
+            "creando de 0)");
+    found = FoundSave::None;
+  }
+
+  switch (found) {
+    case FoundSave::Taken:
+      Scr_WelcomeDecision(w);
+      break;
+    case FoundSave::None:
+      logSave(w, "Primera vez que se ejecuta el juego. Creando archivo de 0.");
+      Scr_Saving_ResetAll(w);
+      w.create<Obj_LanguagePick>(0, 0);
+      break;
+    case FoundSave::Unreadable:
+      // The player's file is kept for the next start; this run plays on the defaults, which the
+      // held saves do not write, and asks for the language as a first start does.
+      logSave(w, "playing on the defaults; the language picker opens as on a first start.");
+      Scr_Saving_ResetAll(w);
+      w.create<Obj_LanguagePick>(0, 0);
+      break;
+    case FoundSave::Invalid:
+      break;
+  }
+}
+
+}  // namespace
+
+void Obj_GameInit::onCreate() {
+  engine::World& w = world();
+  if (w.exists<Obj_God>())
+    w.create<Obj_LanguagePick>(0, 0);
+  else
+    coldStart(w);
+  destroySelf();
+}
+
+void Obj_LanguagePick::onCreate() {
+  engine::World& w = world();
+  Scr_ButtonSys_Reset(w, 1, 1, 25, 1, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
+  Scr_ButtonSys_AddButton(w, 0, 640, 260, 3, 3, 0, 0, kButtonText, ButtonContent::label("ENGLISH"), kActionPickLanguage, 0);
+  Scr_ButtonSys_AddButton(w, 1, 640, 360, 3, 3, 0, 1, kButtonText, ButtonContent::label("ESPAÑOL"), kActionPickLanguage, 1);
+  Scr_ButtonSys_AddButton(w, 2, 640, 460, 3, 3, 0, 2, kButtonText, ButtonContent::label("FRANÇAIS"), kActionPickLanguage,
+                          3);
+}
+
+void Obj_Mesg_GameFirstTime::onCreate() {
+  engine::World& w = world();
+  Scr_ButtonSys_Reset(w, 1, 1, 10, 0, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
+  Scr_ButtonSys_AddButton(w, 0, 640, 620, 3, 3, 0, 0, kButtonText, ButtonContent::label("   OK   "), kActionWelcomeOK, -1);
+}
+
+void Obj_Mesg_GameFirstTime::onDraw() {
+  engine::World& w = world();
+  Scr_DrawTextFit(w, 20, 20, w.roomWidth(), 0, 40, Scr_Trans_Menu_Descriptions(w, kWelcomeTextId),
+                  globals(w).Font_MainMenu, 1, 1.3, 1.3);
+  (void)kWhite;
+}
+
+void Scr_WelcomeDecision(engine::World& w) {
+  if (saveFlag(w, "Sys_WelcomeMessageFull")) {
+    w.create<Obj_Mesg_GameFirstTime>(0, 0);
+    return;
+  }
+  w.create<Obj_God>(0, 0);
+  if (svc::platformKind(w) != svc::PlatformKind::Android) w.gotoRoom(kRoomMenu);
+}
+
+void Scr_BuildFonts(engine::World& w) { (void)w; }
+
+void Scr_StopGamepadVibration(engine::World& w) { (void)w; }
+
+void Scr_CloudRestore(engine::World& w, std::string_view cloudText) {
+  std::string why;
+  std::optional<engine::ValueMap> copy = readSaveText(cloudText, &why);
+  if (!copy) {
+    logSave(w, "the cloud copy is not a save (" + why + "); the local save is kept.");
+  } else if (copy->size() < static_cast<std::size_t>(kMinSaveKeys)) {
+    logSave(w, "the cloud copy holds only " + std::to_string(copy->size()) + " keys; the local save is kept.");
+  } else {
+    saveGame(w) = std::move(*copy);
+    completeSave(w, "the cloud copy");
+  }
+  saveGame(w).set("Sys_GPCFirstTime", 0);
+  Scr_SaveGame(w);
+  w.gotoRoom(kRoomMenu);
+}
+
+void registerStartup(engine::World& w) {
+  auto& k = w.kinds();
+  k.add<Obj_GameInit>("Obj_GameInit");
+  k.add<Obj_LanguagePick>("Obj_LanguagePick");
+  k.add<Obj_Mesg_GameFirstTime>("Obj_Mesg_GameFirstTime");
+  // Room_Menu holds the menu's screen builder; the main-menu screens bring its real code.
+  if (k.find("Obj_MenuSelector") == engine::kNoKind) k.add<Obj_MenuSelector>("Obj_MenuSelector");
+  w.setRoomCreationCode(kRoomMenu, [](engine::World& world) { Scr_StopGamepadVibration(world); });
+}
 
 }  // namespace quorvel

@@ -322,13 +322,16 @@ TEST(God, SignInAnswerAndTheStartUpPoll) {
   EXPECT_EQ(gs.calls.count("signIn"), 0);
   w.step();
   EXPECT_EQ(gs.calls.count("signIn"), 1);
-  // The state changes with the answer: the poll sees it in the same frame and synchronises once.
-  w.step();
+  // The state changes with the request: the poll sees it in the same frame and synchronises once.
   EXPECT_EQ(gs.calls.count("cloudSync"), 1);
   EXPECT_EQ(god->cloud_sync, 1);
   EXPECT_GT(god->cloud_sync_id, 0);
   EXPECT_EQ(god->cloud_message,
             "YOU ARE CONNECTED TO GOOGLE PLAY. DOWNLOADING CLOUD DATA, PLEASE, WAIT WILL THE DATA IS DOWNLOADED...");
+  // The sign-in answer comes next, with the synchronisation's (nothing to restore: the menu).
+  w.step();
+  EXPECT_EQ(gs.calls.count("cloudSync"), 1);
+  EXPECT_EQ(w.roomName(), "Room_Menu");
   EXPECT_EQ(god->gp_pname, "TESTPLAYER");
   EXPECT_EQ(god->gp_pID, "g0001");
   EXPECT_TRUE(w.log().contains("TEST - GOOGLE PLAY NAME: TESTPLAYER"));
