@@ -1,0 +1,324 @@
+// The phone services' start-up dialog on Android: every transition, driven by the stand-in's
+// switches and answers, with the first room and the save as the game has them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/mathutil.h"
+#include "engine/rooms/rooms.h"
+#include "engine/services/services.h"
+#include "game/core/game.h"
+#include "game/core/globals.h"
+#include "game/core/god.h"
+#include "game/core/save_file.h"
+#include "game/core/save_keys.h"
+#include "game/core/startup.h"
+#include "game/core/text.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
+
+namespace svc = engine::services;
+using engine::ValueMap;
+using quorvel::Obj_God;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace {
+
+const std::string kRooms = std::string(QUORVEL_SOURCE_DIR) + "/content/rooms";
+
+// An Android player who has been through the welcome before: the next start goes to the dialog.
+struct DialogWorld : TestWorld {
+  DialogWorld(double useServices, double firstTime) {
+    quorvel::registerGame(*this);
+    quorvel::globals(*this).saveDir = dir.path();
+    svc::platform(*this).kind = svc::PlatformKind::Android;
+    engine::rooms::useRoomFiles(*this, kRooms);
+    // A save as the game writes it, to start from.
+    quorvel::Scr_Saving_ResetAll(*this);
+    save().set("Sys_WelcomeMessageFull", 0);
+    save().set("Sys_GPCUseServices", useServices);
+    save().set("Sys_GPCFirstTime", firstTime);
+    save().set("Data_TotalJumps", 10);
+    quorvel::Scr_SaveGame(*this);
+    save().clear();
+    log().clear();
+  }
+  svc::GameServicesStandIn& gs() { return *svc::gameServicesStandIn(*this); }
+  Obj_God* god() { return first<Obj_God>(); }
+  std::string text(int id) { return quorvel::Scr_Trans_GooglePlayMessaged(*this, id); }
+  std::string failure(const std::string& reason) { return text(4) + reason + text(5); }
+  engine::ValueMap& save() { return quorvel::saveGame(*this); }
+  double onDisk(const std::string& key) {
+    auto r = engine::files::readWhole(dir.file("quorvel.hvn"));
+    auto m = quorvel::readSaveText(r.data);
+    return m ? m->numberOr(key, -99) : -99;
+  }
+  TempDir dir;
+};
+
+// A cloud copy as another phone of the player's would have uploaded it.
+std::string cloudCopy(DialogWorld& w, double jumps, std::size_t keys = 100000) {
+  ValueMap m;
+  m.set("Data_TotalJumps", jumps);
+  for (const auto& d : quorvel::saveKeyDefaults(w)) {
+    if (m.size() >= keys) break;
+    m.add(d.key, d.value);
+  }
+  return quorvel::makeSaveText(m, w.rng());
+}
+
+struct DialogCase {
+  const char* name;
+  double useServices, firstTime;
+  std::function<void(DialogWorld&)> services;  // the stand-in before the start
+  std::function<void(DialogWorld&)> play;      // frames, answers and the player's choices
+  std::function<std::string(DialogWorld&)> message;
+  const char* room;
+  double firstTimeAfter, useServicesAfter;  // in memory
+  int syncs;                                // synchronisations asked for
+};
+
+void signedIn(DialogWorld& w) {
+  w.gs().isAvailable = true;
+  w.gs().isSignedIn = true;
+}
+
+TEST(StartUpDialog, Transitions) {
+  auto frames = [](int n) { return [n](DialogWorld& w) { w.stepN(n); }; };
+  auto none = [](DialogWorld&) {};
+  const std::vector<DialogCase> cases = {
+      {"services off: straight to the menu", 0, 1, none, frames(2), [](DialogWorld&) { return std::string(); },
+       "Room_Menu", 1, 0, 0},
+      {"first start: the offer", 1, 1, signedIn, frames(5), [](DialogWorld& w) { return w.text(-1); },
+       "Room_LangPick", 1, 1, 0},
+      {"no network", 1, 0, [](DialogWorld& w) { svc::platform(w).networkConnected = false; }, frames(5),
+       [](DialogWorld& w) { return w.text(3); }, "Room_LangPick", 0, 1, 0},
+      {"services not available", 1, 0, none, frames(5), [](DialogWorld& w) { return w.text(2); }, "Room_LangPick", 0,
+       1, 0},
+      {"signed out: text 0 for a second before the sign-in", 1, 0,
+       [](DialogWorld& w) { w.gs().isAvailable = true; },
+       [](DialogWorld& w) {
+         w.stepN(29);
+         EXPECT_EQ(w.gs().calls.count("signIn"), 0);
+         EXPECT_EQ(w.god()->cloud_message, w.text(0));
+         w.gs().autoAnswer = false;
+         w.step();
+         EXPECT_EQ(w.gs().calls.count("signIn"), 1);
+       },
+       [](DialogWorld& w) { return w.text(0); }, "Room_LangPick", 0, 1, 0},
+      {"sign-in succeeds, the cloud holds nothing new: the menu", 1, 0,
+       [](DialogWorld& w) { w.gs().isAvailable = true; }, frames(40), [](DialogWorld&) { return std::string(); },
+       "Room_Menu", 0, 1, 1},
+      {"sign-in fails", 1, 0,
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().signInSucceeds = false;
+       },
+       frames(40), [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); },
+       "Room_LangPick", 0, 1, 0},
+      {"signed in: synchronising until the answer", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().autoAnswer = false;
+       },
+       frames(5), [](DialogWorld& w) { return w.text(1); }, "Room_LangPick", 0, 1, 1},
+      {"synchronisation error below 0", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().syncStatus = -3;
+       },
+       frames(3), [](DialogWorld& w) { return w.failure("-3 "); }, "Room_LangPick", 0, 1, 1},
+      {"synchronisation error 3 and above, with its error text logged", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().syncStatus = 7;
+         w.gs().errorText = "SNAPSHOT CONFLICT";
+       },
+       [](DialogWorld& w) {
+         w.stepN(3);
+         EXPECT_TRUE(w.log().contains("STATUS DE SYNC= 7"));
+         EXPECT_TRUE(w.log().contains("SNAPSHOT CONFLICT"));
+       },
+       [](DialogWorld& w) { return w.failure("7 "); }, "Room_LangPick", 0, 1, 1},
+      {"status 0 on a later start: the copy is never restored", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().cloudCopy = cloudCopy(w, 5000);
+       },
+       frames(3), [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 1},
+      {"first start, YES, a copy found: the restore offer", 1, 1,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().cloudCopy = cloudCopy(w, 5000);
+       },
+       [](DialogWorld& w) {
+         w.step();
+         w.god()->ConnectGooglePlay();  // the offer's YES
+         w.stepN(3);
+       },
+       [](DialogWorld& w) { return w.text(6); }, "Room_LangPick", 1, 1, 1},
+      {"first start, YES, no copy: the menu, first time settled", 1, 1, signedIn,
+       [](DialogWorld& w) {
+         w.step();
+         w.god()->ConnectGooglePlay();
+         w.stepN(3);
+         EXPECT_EQ(w.onDisk("Sys_GPCFirstTime"), 0);
+       },
+       [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 1},
+      {"first start, status 1: the menu, the offer comes again next time", 1, 1,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().syncStatus = 1;
+       },
+       [](DialogWorld& w) {
+         w.step();
+         w.god()->ConnectGooglePlay();
+         w.stepN(3);
+       },
+       [](DialogWorld&) { return std::string(); }, "Room_Menu", 1, 1, 1},
+      {"failed, then signed in meanwhile: the poll synchronises under the failure buttons", 1, 0,
+       [](DialogWorld& w) { w.gs().autoAnswer = false; },
+       [](DialogWorld& w) {
+         w.stepN(3);
+         EXPECT_EQ(w.god()->cloud_message, w.text(2));
+         signedIn(w);
+         w.step();
+       },
+       [](DialogWorld& w) { return w.text(1); }, "Room_LangPick", 0, 1, 1},
+      {"RETRY after a failure starts over", 1, 0, none,
+       [](DialogWorld& w) {
+         w.stepN(3);
+         EXPECT_EQ(w.god()->cloud_message, w.text(2));
+         w.gs().isAvailable = true;
+         w.gs().isSignedIn = true;
+         w.god()->ConnectGooglePlay();  // RETRY
+         w.stepN(3);
+       },
+       [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 1},
+      // The mend: neither wait lasts for ever.
+      {"a synchronisation that never answers fails after 20 seconds", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().autoAnswer = false;
+       },
+       [](DialogWorld& w) {
+         w.stepN(595);
+         EXPECT_EQ(w.god()->cloud_message, w.text(1));
+         w.stepN(10);
+         // Its answer, when it comes at last, changes nothing.
+         w.gs().release();
+         w.stepN(3);
+       },
+       [](DialogWorld& w) { return w.failure("TIMED OUT. "); }, "Room_LangPick", 0, 1, 1},
+      {"a sign-in that never answers fails after 20 seconds", 1, 0,
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().autoAnswer = false;
+       },
+       [](DialogWorld& w) {
+         w.stepN(595);
+         EXPECT_EQ(w.god()->cloud_message, w.text(0));
+         w.stepN(10);
+       },
+       [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, "Room_LangPick", 0, 1, 0},
+      {"after the time-out, RETRY waits again and can succeed", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().autoAnswer = false;
+       },
+       [](DialogWorld& w) {
+         w.stepN(605);
+         w.gs().autoAnswer = true;
+         w.god()->ConnectGooglePlay();
+         w.stepN(2);
+       },
+       [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 2},
+  };
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogWorld w(c.useServices, c.firstTime);
+    c.services(w);
+    w.start();
+    ASSERT_NE(w.god(), nullptr);
+    c.play(w);
+    EXPECT_EQ(w.roomName(), c.room);
+    if (w.roomName() == "Room_LangPick") {
+      EXPECT_EQ(w.god()->cloud_message, c.message(w));
+    } else {
+      EXPECT_EQ(w.god()->cloud_message, "") << "the dialog's text never outlives its room";
+    }
+    EXPECT_EQ(quorvel::saveNumber(w, "Sys_GPCFirstTime"), c.firstTimeAfter);
+    EXPECT_EQ(quorvel::saveNumber(w, "Sys_GPCUseServices"), c.useServicesAfter);
+    EXPECT_EQ(w.gs().calls.count("cloudSync"), c.syncs);
+    EXPECT_EQ(quorvel::saveNumber(w, "Data_TotalJumps"), 10) << "nothing but a restore replaces the save";
+  }
+}
+
+TEST(StartUpDialog, TheDialogRunsOnlyInTheFirstRoom) {
+  DialogWorld w(1, 0);
+  signedIn(w);
+  w.gs().autoAnswer = false;
+  w.start();
+  Obj_God* god = w.god();
+  w.gotoRoom("Room_Menu");
+  w.step();
+  EXPECT_EQ(god->cloud_message, "");
+  god->ConnectGooglePlay();
+  god->OfferGooglePlay();
+  EXPECT_EQ(god->cloud_message, "");
+  // The synchronisation's answer arriving here is ignored, and the time-out does not fire here.
+  w.gs().release();
+  w.stepN(700);
+  EXPECT_EQ(w.roomName(), "Room_Menu");
+  EXPECT_EQ(god->cloud_message, "");
+  EXPECT_EQ(god->timer[Obj_God::kDialogTimeoutTimer], -1);
+}
+
+struct RestoreCase {
+  const char* name;
+  std::function<std::string(DialogWorld&)> copy;
+  double jumpsAfter;
+  const char* logs;  // "" for none
+};
+
+TEST(StartUpDialog, TheRestoreOfTheCloudCopy) {
+  const std::vector<RestoreCase> cases = {
+      {"a whole copy replaces the save", [](DialogWorld& w) { return cloudCopy(w, 5000); }, 5000, ""},
+      {"a copy of 100 keys is taken and completed", [](DialogWorld& w) { return cloudCopy(w, 5000, 100); }, 5000,
+       "SAVING SYSTEM: the cloud copy lacked 1132 keys of the table"},
+      {"a copy of 99 keys is dropped", [](DialogWorld& w) { return cloudCopy(w, 5000, 99); }, 10,
+       "the cloud copy holds only 99 keys"},
+      {"a text that is no save is dropped", [](DialogWorld&) { return std::string("not a save at all"); }, 10,
+       "the cloud copy is not a save"},
+      {"an empty text is dropped", [](DialogWorld&) { return std::string(); }, 10, "the cloud copy is not a save"},
+  };
+  for (const RestoreCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogWorld w(1, 1);
+    signedIn(w);
+    w.start();
+    w.step();
+    const std::string text = c.copy(w);
+    quorvel::Scr_CloudRestore(w, text);
+    w.step();
+    EXPECT_EQ(w.roomName(), "Room_Menu");
+    EXPECT_EQ(quorvel::saveNumber(w, "Data_TotalJumps"), c.jumpsAfter);
+    EXPECT_EQ(w.onDisk("Data_TotalJumps"), c.jumpsAfter);
+    EXPECT_EQ(w.onDisk("Sys_GPCFirstTime"), 0);
+    EXPECT_EQ(w.save().size(), 1232u) << "every key of the table";
+    for (const auto& d : quorvel::saveKeyDefaults(w)) EXPECT_TRUE(w.save().has(d.key)) << d.key;
+    if (*c.logs) {
+      EXPECT_TRUE(w.log().contains(c.logs));
+    }
+    // The restored save is uploaded again with the save.
+    ASSERT_FALSE(w.gs().cloudSaves.empty());
+    EXPECT_EQ(quorvel::readSaveText(w.gs().cloudSaves.back().text)->numberOr("Data_TotalJumps", -1), c.jumpsAfter);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The start-up in the game's own first rooms: every way a cold start can find the save area,
+// the platforms, and the re-entry from the settings.
+#include "game/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/rooms/rooms.h"
+#include "engine/services/secure_map_store.h"
+#include "engine/services/services.h"
+#include "game/core/game.h"
+#include "game/core/globals.h"
+#include "game/core/god.h"
+#include "game/core/legacy_save.h"
+#include "game/core/save_file.h"
+#include "game/core/save_keys.h"
+#include "game/core/text.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
+
+namespace svc = engine::services;
+using engine::ValueMap;
+using quorvel::Obj_God;
+using quorvel::Obj_LanguagePick;
+using quorvel::Obj_Mesg_GameFirstTime;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace {
+
+const std::string kRooms = std::string(QUORVEL_SOURCE_DIR) + "/content/rooms";
+
+// The game as the executable sets it up, on a fresh save area, before its first room.
+struct StartWorld : TestWorld {
+  explicit StartWorld(svc::PlatformKind platform = svc::PlatformKind::Desktop) {
+    quorvel::registerGame(*this);
+    quorvel::globals(*this).saveDir = dir.path();
+    svc::platform(*this).kind = platform;
+    engine::rooms::useRoomFiles(*this, kRooms);
+  }
+  std::string savePath() const { return dir.file("quorvel.hvn"); }
+  // The save file as the game would read it now.
+  std::optional<ValueMap> saveOnDisk() const {
+    auto r = engine::files::readWhole(savePath());
+    if (!r.ok()) return std::nullopt;
+    return quorvel::readSaveText(r.data);
+  }
+  void writeCurrent(const ValueMap& m) { dir.write("quorvel.hvn", quorvel::makeSaveText(m, rng())); }
+  void writeOlder(const ValueMap& m) { dir.write("quorvel.hvn", svc::encodeSecureMap(m)); }
+  engine::ValueMap& save() { return quorvel::saveGame(*this); }
+  int logCount(std::string_view text) const {
+    int n = 0;
+    for (const auto& l : const_cast<StartWorld*>(this)->log().lines()) n += l.find(text) != std::string::npos;
+    return n;
+  }
+  TempDir dir;
+};
+
+// A save of `n` keys: the player's language and welcome flag, then the first keys of the table
+// at their defaults, as a file of an earlier build (or a damaged one) might hold them.
+ValueMap firstKeys(svc::PlatformKind platform, std::size_t n, double lang, double welcome) {
+  StartWorld w(platform);
+  ValueMap m;
+  m.set("Sys_Lang", lang);
+  m.set("Sys_WelcomeMessageFull", welcome);
+  for (const auto& d : quorvel::saveKeyDefaults(w)) {
+    if (m.size() >= n) break;
+    m.add(d.key, d.value);
+  }
+  return m;
+}
+
+ValueMap fullSave(svc::PlatformKind platform, double lang, double welcome) {
+  return firstKeys(platform, 100000, lang, welcome);
+}
+
+constexpr const char* kFirstTimeLine = "SAVING SYSTEM: Primera vez que se ejecuta el juego. Creando archivo de 0.";
+constexpr const char* kInvalidLine = "SAVING SYSTEM: El archivo de guardado NO fue atualizado con exito.";
+constexpr const char* kOlderLine =
+    "SAVING SYSTEM: El archivo puede es del antiguo sistema de guardado, necesita ser actualizado.";
+
+enum class Screen { Picker, Welcome, God };
+
+struct StartCase {
+  const char* name;
+  svc::PlatformKind platform;
+  std::function<void(StartWorld&)> prepare;  // lays out the save area (and the services)
+  Screen screen;                              // what the first room shows
+  const char* roomAfter;                      // where the game is one frame later
+  double lang;                                // "Sys_Lang" in memory and on disk
+  std::vector<const char*> logs;              // lines the start writes, in this order
+};
+
+TEST(StartUp, EveryStartPath) {
+  using P = svc::PlatformKind;
+  const std::vector<StartCase> cases = {
+      {"no file", P::Desktop, [](StartWorld&) {}, Screen::Picker, "Room_LangPick", 0, {kFirstTimeLine}},
+      {"99 keys", P::Desktop, [](StartWorld& w) { w.writeCurrent(firstKeys(P::Desktop, 99, 3, 0)); }, Screen::Picker,
+       "Room_LangPick", 0, {kInvalidLine, kFirstTimeLine}},
+      {"100 keys", P::Desktop, [](StartWorld& w) { w.writeCurrent(firstKeys(P::Desktop, 100, 3, 0)); }, Screen::God,
+       "Room_Menu", 3, {"SAVING SYSTEM: the save file lacked 1130 keys of the table"}},
+      {"not a save", P::Desktop, [](StartWorld& w) { w.dir.write("quorvel.hvn", "hello, this is no save"); },
+       Screen::Picker, "Room_LangPick", 0, {kInvalidLine, kFirstTimeLine}},
+      {"empty file", P::Desktop, [](StartWorld& w) { w.dir.write("quorvel.hvn", ""); }, Screen::Picker,
+       "Room_LangPick", 0, {kInvalidLine, kFirstTimeLine}},
+      {"older format", P::Desktop,
+       [](StartWorld& w) {
+         ValueMap old;
+         for (int i = 0; i < quorvel::kOldKeyCount; ++i) old.set(quorvel::Scr_OldKeyNames(i), 1.0);
+         old.set(quorvel::Scr_OldKeyNames(10), 2.0);  // the older language key: Portuguese
+         w.writeOlder(old);
+       },
+       Screen::Welcome, "Room_LangPick", 2, {kOlderLine}},
+      {"welcome flag 1", P::Desktop, [](StartWorld& w) { w.writeCurrent(fullSave(P::Desktop, 1, 1)); }, Screen::Welcome,
+       "Room_LangPick", 1, {}},
+      {"welcome flag 0", P::Desktop, [](StartWorld& w) { w.writeCurrent(fullSave(P::Desktop, 1, 0)); }, Screen::God,
+       "Room_Menu", 1, {}},
+      {"welcome flag 0, iOS", P::IOS, [](StartWorld& w) { w.writeCurrent(fullSave(P::IOS, 3, 0)); }, Screen::God,
+       "Room_Menu", 3, {}},
+      {"welcome flag 0, Android without the services", P::Android,
+       [](StartWorld& w) {
+         ValueMap m = fullSave(P::Android, 1, 0);
+         m.set("Sys_GPCUseServices", 0.0);
+         w.writeCurrent(m);
+       },
+       Screen::God, "Room_Menu", 1, {}},
+      {"welcome flag 0, Android with the services: the dialog holds the first room", P::Android,
+       [](StartWorld& w) { w.writeCurrent(fullSave(P::Android, 1, 0)); }, Screen::God, "Room_LangPick", 1, {}},
+      {"no file, Android", P::Android, [](StartWorld&) {}, Screen::Picker, "Room_LangPick", 0, {kFirstTimeLine}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWorld w(c.platform);
+    c.prepare(w);
+    w.start();
+    ASSERT_EQ(w.roomName(), "Room_LangPick");
+    EXPECT_EQ(w.exists<Obj_LanguagePick>(), c.screen == Screen::Picker);
+    EXPECT_EQ(w.exists<Obj_Mesg_GameFirstTime>(), c.screen == Screen::Welcome);
+    EXPECT_EQ(w.exists<Obj_God>(), c.screen == Screen::God);
+    EXPECT_EQ(w.count(w.kinds().find("Obj_GameInit")), 0) << "the start-up object removes itself";
+    // Every start leaves a file that holds every key of the table.
+    auto disk = w.saveOnDisk();
+    ASSERT_TRUE(disk) << "a save file exists before any screen is shown";
+    for (const auto& d : quorvel::saveKeyDefaults(w)) EXPECT_TRUE(disk->has(d.key)) << d.key;
+    EXPECT_EQ(disk->numberOr("Sys_Lang", -1), c.lang);
+    EXPECT_EQ(w.save().numberOr("Sys_Lang", -1), c.lang);
+    std::size_t at = 0;
+    for (const char* line : c.logs) {
+      bool found = false;
+      for (; at < w.log().lines().size() && !found; ++at) found = w.log().lines()[at].find(line) != std::string::npos;
+      EXPECT_TRUE(found) << "missing, or out of order: " << line;
+    }
+    w.step();
+    EXPECT_EQ(w.roomName(), c.roomAfter);
+    EXPECT_EQ(w.count<Obj_God>(), c.screen == Screen::God ? 1 : 0);
+  }
+}
+
+TEST(StartUp, ASaveOfAHundredKeysIsTakenAndCompletedAsItStands) {
+  StartWorld w;
+  ValueMap m = firstKeys(svc::PlatformKind::Desktop, 99, 3, 0);
+  m.set("Data_TotalJumps", 4321.0);
+  m.set("Sys_MusicVol", "loud");   // of the wrong type: kept, readers take the default
+  m.set("Zz_FromAModOrALaterBuild", "kept");
+  ASSERT_EQ(m.size(), 100u);
+  ASSERT_FALSE(m.has("SP_Mirror_Medals_C8_Lvl10"));
+  w.writeCurrent(m);
+  w.start();
+  for (const ValueMap& saved : {w.save(), *w.saveOnDisk()}) {
+    EXPECT_EQ(saved.size(), 1230u + 1u);
+    EXPECT_EQ(saved.numberOr("Data_TotalJumps", 0), 4321);
+    EXPECT_EQ(saved.stringOr("Sys_MusicVol", ""), "loud");
+    EXPECT_EQ(saved.stringOr("Zz_FromAModOrALaterBuild", ""), "kept");
+    EXPECT_EQ(saved.stringOr("SP_Mirror_Medals_C8_Lvl10", ""), "No_Medal");
+    EXPECT_EQ(saved.numberOr("SP_Story_BestTime_C8_Lvl10", 0), -1);
+  }
+  EXPECT_EQ(quorvel::Scr_Trans_Menu_Buttons(w, 7), "MODE HISTOIRE") << "the player's language stands";
+  // A complete file is not touched again, nor logged.
+  StartWorld again;
+  again.writeCurrent(fullSave(svc::PlatformKind::Desktop, 1, 0));
+  const std::string before = engine::files::readWhole(again.savePath()).data;
+  again.start();
+  EXPECT_EQ(engine::files::readWhole(again.savePath()).data, before);
+  EXPECT_FALSE(again.log().contains("keys of the table"));
+}
+
+TEST(StartUp, ANewSaveIsWrittenBeforeThePickerAndAnInvalidOneIsReplaced) {
+  StartWorld w;
+  ValueMap short99 = firstKeys(svc::PlatformKind::Desktop, 99, 3, 0);
+  short99.set("Data_TotalJumps", 777.0);
+  ASSERT_EQ(short99.size(), 99u);
+  w.writeCurrent(short99);
+  w.start();
+  auto disk = w.saveOnDisk();
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(disk->size(), 1230u) << "the defaults, nothing of the invalid file";
+  EXPECT_EQ(disk->numberOr("Data_TotalJumps", -1), 0);
+  EXPECT_EQ(disk->numberOr("Sys_WelcomeMessageFull", -1), 1);
+  EXPECT_EQ(w.save(), *disk);
+}
+
+TEST(StartUp, AFileThatCannotBeReadIsKeptAndTheRunPlaysOnTheDefaults) {
+  // Something that is there but cannot be read as a file: the player's save stays for the next start.
+  StartWorld w;
+  std::filesystem::create_directories(w.savePath());
+  w.dir.write("quorvel.hvn/inside", "the player's things");
+  w.start();
+  EXPECT_TRUE(w.exists<Obj_LanguagePick>());
+  EXPECT_EQ(w.save().size(), 1230u);
+  EXPECT_FALSE(w.log().contains(kInvalidLine));
+  quorvel::saveGame(w).set("Sys_Lang", 1);
+  EXPECT_FALSE(quorvel::Scr_SaveGame(w));
+  EXPECT_TRUE(std::filesystem::is_directory(w.savePath()));
+  EXPECT_EQ(engine::files::readWhole(w.dir.file("quorvel.hvn/inside")).data, "the player's things");
+}
+
+TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
+  StartWorld w;
+  w.writeCurrent(fullSave(svc::PlatformKind::Desktop, 1, 0));
+  w.start();
+  w.step();
+  ASSERT_EQ(w.roomName(), "Room_Menu");
+  Obj_God* god = w.first<Obj_God>();
+  ASSERT_NE(god, nullptr);
+  god->MenuSection = 1;
+  w.save().set("Data_TotalJumps", 55.0);  // in memory only: a second load would lose it
+  const std::string file = engine::files::readWhole(w.savePath()).data;
+  const int fontDefault = quorvel::globals(w).Font_Default, fontMenu = quorvel::globals(w).Font_MainMenu;
+  const std::size_t lines = w.log().lines().size();
+
+  w.gotoRoom("Room_LangPick");
+  w.step();
+  ASSERT_EQ(w.roomName(), "Room_LangPick");
+  EXPECT_TRUE(w.exists<Obj_LanguagePick>());
+  EXPECT_FALSE(w.exists<Obj_Mesg_GameFirstTime>());
+  EXPECT_EQ(w.count<Obj_God>(), 1);
+  EXPECT_EQ(w.first<Obj_God>(), god);
+  EXPECT_EQ(w.save().numberOr("Data_TotalJumps", 0), 55);
+  EXPECT_EQ(engine::files::readWhole(w.savePath()).data, file);
+  EXPECT_EQ(quorvel::globals(w).Font_Default, fontDefault);
+  EXPECT_EQ(quorvel::globals(w).Font_MainMenu, fontMenu);
+  EXPECT_EQ(w.log().lines().size(), lines) << "no debug line";
+  const engine::KindId widget = w.kinds().find("Obj_ButtonSys");
+  if (widget != engine::kNoKind) {
+    EXPECT_EQ(w.count(widget), 1);
+  }
+}
+
+TEST(StartUp, TheWelcomeDecisionByPlatform) {
+  for (svc::PlatformKind p : {svc::PlatformKind::Desktop, svc::PlatformKind::IOS, svc::PlatformKind::Android}) {
+    SCOPED_TRACE(std::string(svc::platformName(p)));
+    StartWorld w(p);
+    w.start();
+    w.save().set("Sys_GPCUseServices", 1);
+    w.save().set("Sys_GPCFirstTime", 1);
+    w.save().set("Sys_WelcomeMessageFull", 1);
+    quorvel::Scr_WelcomeDecision(w);
+    EXPECT_TRUE(w.exists<Obj_Mesg_GameFirstTime>());
+    EXPECT_FALSE(w.exists<Obj_God>());
+    w.save().set("Sys_WelcomeMessageFull", 0);
+    quorvel::Scr_WelcomeDecision(w);
+    ASSERT_TRUE(w.exists<Obj_God>());
+    EXPECT_EQ(w.first<Obj_God>()->depth, Obj_God::kDepth);
+    w.step();
+    // On Android the controller's dialog keeps the game in the first room.
+    EXPECT_EQ(w.roomName(), p == svc::PlatformKind::Android ? "Room_LangPick" : "Room_Menu");
+  }
+}
+
+TEST(StartUp, AGameRestartStartsColdAgain) {
+  StartWorld w;
+  w.writeCurrent(fullSave(svc::PlatformKind::Desktop, 1, 0));
+  w.start();
+  w.step();
+  ASSERT_EQ(w.roomName(), "Room_Menu");
+  // Deleting the save removes the file and restarts the game.
+  ASSERT_TRUE(quorvel::deleteSaveFile(w));
+  w.restartGame();
+  w.step();
+  EXPECT_EQ(w.roomName(), "Room_LangPick");
+  EXPECT_TRUE(w.exists<Obj_LanguagePick>());
+  EXPECT_FALSE(w.exists<Obj_God>());
+  EXPECT_EQ(w.save().numberOr("Sys_Lang", -1), 0);
+  EXPECT_TRUE(w.saveOnDisk().has_value());
+}
+
+}  // namespace
