@@ -9,8 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 if [ "${QUORVEL_TEST_PACKAGES:-0}" = "1" ]; then
-  # What the end-to-end and content tests need: a virtual display, screenshots, the map editor.
-  PACKAGES+=(xvfb xauth x11-utils imagemagick tiled)
+  # What the end-to-end and content tests need: a virtual display, screenshots, typed keys, the map editor.
+  PACKAGES+=(xvfb xauth x11-utils imagemagick tiled xdotool)
 fi
 
 missing=()
