@@ -3,7 +3,6 @@
 
 #include "engine/sdl/app.h"
 #include "engine/sdl/pref_path.h"
-#include "game/core/demo.h"
 #include "game/core/game.h"
 #include "game/core/globals.h"
 
@@ -27,6 +26,7 @@ int main(int argc, char** argv) {
   quorvel::globals(world).saveDir = engine::sdl::userPrefPath("", "Quorvel", &err);
   if (quorvel::globals(world).saveDir.empty())
     world.log().debug("SAVING SYSTEM: no per-user save folder (" + err + "); saving in the working folder.");
-  quorvel::setUpDemo(world, options.contentDir);
+  // The game starts in its first room, Room_LangPick.
+  quorvel::loadGameContent(world, options.contentDir);
   return app.run(world);
 }

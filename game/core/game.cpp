@@ -1,5 +1,7 @@
 #include "game/core/game.h"
 
+#include "engine/gfx/manifest.h"
+#include "engine/rooms/rooms.h"
 #include "game/core/core_kinds.h"
 #include "game/core/demo_kinds.h"
 #include "game/core/startup.h"
@@ -19,6 +21,12 @@ void registerGame(engine::World& world) {
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);
   registerHazardStandins(world);
+}
+
+void loadGameContent(engine::World& world, const std::string& contentDir) {
+  engine::gfx::loadSpriteManifest(world.assets(), contentDir + "/sprites/sprites.json", world.log());
+  engine::gfx::loadSoundManifest(world.assets(), contentDir + "/sounds/sounds.json", world.log());
+  engine::rooms::useRoomFiles(world, contentDir + "/rooms");
 }
 
 }  // namespace quorvel

@@ -1,8 +1,10 @@
 #include "game/core/god.h"
 
+#include <cmath>
 #include <regex>
 
 #include "engine/core/mathutil.h"
+#include "engine/gfx/display.h"
 #include "engine/services/services.h"
 #include "game/core/achievements.h"
 #include "game/core/build_settings.h"
@@ -97,7 +99,12 @@ void Obj_God::onCreate() {
 
 void Obj_God::onBeginStep() {
   engine::World& w = world();
-  // Not yet: fullscreen (desktop only) follows its setting once the window layer is in.
+  // On the phones the window stays as the platform made it.
+  if (svc::isDesktop(svc::platformKind(w))) {
+    engine::gfx::Display& display = w.ext<engine::gfx::Display>();
+    const bool wanted = saveFlag(w, "Sys_FullScreen");
+    if (display.fullscreen != wanted) display.fullscreen = wanted;
+  }
   svc::platform(w).debugOverlay = saveFlag(w, "Sys_DebugOverlay");
 }
 
@@ -122,7 +129,11 @@ void Obj_God::onStep() {
     }
   }
 
-  // Not yet: the level music stays paused while the pause menu is open (needs the sound layer).
+  // The level music stays paused while the pause menu is open, also when something restarts it.
+  if (CurrentMusic != engine::kNoSound && w.exists<Obj_PauseMenu>()) {
+    engine::audio::Audio& a = w.audio();
+    if (a.isPlaying(CurrentMusic)) a.pause(CurrentMusic);
+  }
 }
 
 void Obj_God::onTimer(int n) {
@@ -160,8 +171,18 @@ void Obj_God::StoreRateTime() {
   timer[kRateTimer] = -1;
 }
 
-// Not yet: plays or re-gains the level music once the sound layer is in.
-void Obj_God::ApplyMusic() {}
+void Obj_God::ApplyMusic() {
+  if (CurrentMusic == engine::kNoSound) return;
+  engine::World& w = world();
+  engine::audio::Audio& a = w.audio();
+  const double gain = saveNumber(w, "Sys_MusicVol") / 10;
+  // The same chapter's music runs on; only a new one stops every sound and starts.
+  if (!a.isPlaying(CurrentMusic)) {
+    a.stopAll();
+    a.play(CurrentMusic, 10, true);
+  }
+  a.setGain(CurrentMusic, gain);
+}
 
 void Obj_God::dialogStyle(int growEffect) {
   engine::World& w = world();
@@ -266,11 +287,49 @@ void Obj_God::onRoomEnd() {
   timer[kDialogTimeoutTimer] = -1;
 }
 
-// Not yet: the frame-rate box (fpsBoxColour) once the drawing layer is in.
-void Obj_God::onDraw() {}
+void Obj_God::onDraw() {
+  engine::World& w = world();
+  if (!saveFlag(w, "Sys_ShowFPS")) return;
+  // At the bottom centre of the view (of the room where no view is on).
+  const engine::View& v = w.view();
+  const double left = v.enabled ? v.x : 0, width = v.enabled ? v.w : w.roomWidth();
+  const double bottom = v.enabled ? v.y + v.h : w.roomHeight();
+  const double cx = left + width / 2;
+  engine::gfx::Renderer& g = w.gfx();
+  g.setColour(engine::gfx::kWhite);
+  g.drawRectangle(cx - 40, bottom - 20, cx + 40, bottom, false);
+  g.setColour(engine::gfx::kBlack);
+  g.drawRectangle(cx - 40, bottom - 20, cx + 40, bottom, true);
+  const double fps = std::round(w.ext<engine::gfx::Display>().fps);
+  g.setColour(fpsBoxColour(fps));
+  g.setFont(globals(w).Font_Default);
+  g.setHAlign(engine::gfx::HAlign::Centre);
+  g.setVAlign(engine::gfx::VAlign::Middle);
+  g.drawTextTransformed(cx, bottom - 10, "FPS: " + engine::numToText(fps), 0.8, 0.8, 0);
+}
 
-// The start-up dialog's text and version line are drawn here on Android with the dialog.
-void Obj_God::onDrawGui() {}
+void Obj_God::onDrawGui() {
+  engine::World& w = world();
+  // The phone services' start-up dialog; the language picker hides it while it is open. With
+  // the services off the game leaves the first room at once and nothing is shown.
+  if (svc::platformKind(w) != svc::PlatformKind::Android || w.roomName() != kFirstRoom ||
+      w.exists<Obj_LanguagePick>() || !saveFlag(w, "Sys_GPCUseServices"))
+    return;
+  engine::gfx::Renderer& g = w.gfx();
+  const int font = globals(w).Font_MainMenu;
+  g.setColour(engine::gfx::kWhite);
+  if (!cloud_message.empty()) {
+    g.setHAlign(engine::gfx::HAlign::Centre);
+    g.setVAlign(engine::gfx::VAlign::Middle);
+    Scr_DrawTextFit(w, 640, 310, 1180, 0, 0, cloud_message, font, 1, 3, 3);
+  }
+  const engine::View& v = w.view();
+  g.setFont(font);
+  g.setHAlign(engine::gfx::HAlign::Left);
+  g.setVAlign(engine::gfx::VAlign::Top);
+  g.drawTextTransformed((v.enabled ? v.x : 0) + 10, (v.enabled ? v.y : 0) + 10,
+                        std::string("QUORVEL - ALPHA VERSION ") + std::string(kGameVersion), 2, 2, 0);
+}
 
 void Obj_God::onAsync(const engine::AsyncEvent& e) {
   if (svc::platformKind(world()) != svc::PlatformKind::Android) return;

@@ -153,9 +153,12 @@ void Obj_Mesg_GameFirstTime::onCreate() {
 
 void Obj_Mesg_GameFirstTime::onDraw() {
   engine::World& w = world();
+  engine::gfx::Renderer& g = w.gfx();
+  g.setColour(kWhite);
+  g.setHAlign(engine::gfx::HAlign::Left);
+  g.setVAlign(engine::gfx::VAlign::Top);
   Scr_DrawTextFit(w, 20, 20, w.roomWidth(), 0, 40, Scr_Trans_Menu_Descriptions(w, kWelcomeTextId),
                   globals(w).Font_MainMenu, 1, 1.3, 1.3);
-  (void)kWhite;
 }
 
 void Scr_WelcomeDecision(engine::World& w) {
@@ -167,9 +170,16 @@ void Scr_WelcomeDecision(engine::World& w) {
   if (svc::platformKind(w) != svc::PlatformKind::Android) w.gotoRoom(kRoomMenu);
 }
 
-void Scr_BuildFonts(engine::World& w) { (void)w; }
+void Scr_BuildFonts(engine::World& w) {
+  GameGlobals& g = globals(w);
+  engine::gfx::Renderer& r = w.gfx();
+  if (!r.fontData(g.Font_Default)) g.Font_Default = r.addFont(kFontDefaultSprite, kFontDefaultGlyphs, true, 1);
+  if (!r.fontData(g.Font_MainMenu)) g.Font_MainMenu = r.addFont(kFontMainMenuSprite, kFontMainMenuGlyphs, true, 1);
+}
 
-void Scr_StopGamepadVibration(engine::World& w) { (void)w; }
+void Scr_StopGamepadVibration(engine::World& w) {
+  for (int pad = 0; pad < 4; ++pad) w.input().setVibration(pad, 0, 0);
+}
 
 void Scr_CloudRestore(engine::World& w, std::string_view cloudText) {
   std::string why;

@@ -16,6 +16,10 @@ inline constexpr const char* kRoomMenu = "Room_Menu";
 // A save (file or cloud copy) of fewer keys than this is not taken: it is replaced by the defaults.
 inline constexpr int kMinSaveKeys = 100;
 inline constexpr double kButtonSysDepth = -200010;
+// The fonts' glyph sprites (content/sprites/sprites.json): one frame per glyph of the strings in
+// font_glyphs.h.
+inline constexpr const char* kFontDefaultSprite = "Spr_Font_Default";
+inline constexpr const char* kFontMainMenuSprite = "Spr_Font_MainMenu";
 
 // Placed in Room_LangPick. At a cold start (no Obj_God yet) it builds the fonts, the widget and
 // the save map, loads, upgrades or creates the save and opens the first screen; when Obj_God

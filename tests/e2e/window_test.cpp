@@ -63,8 +63,9 @@ TEST(EndToEnd, TheGameOpensAWindowDrawsAFrameAndQuitsCleanly) {
     // a game that does not quit when asked is killed after 10 s (and fails the exit check).
     // The display and graphics-driver libraries keep allocations until exit, which the leak
     // checker of a sanitizer build would report as the game's: it is off for this process.
+    // The game's save area is a folder of the test's own, never the user's.
     script << "exe=\"$1\"; dir=\"$2\"\n"
-              "ASAN_OPTIONS=detect_leaks=0 timeout -k 5 45 \"$exe\" --screenshot \"$dir/shot.png\" "
+              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 45 \"$exe\" --screenshot \"$dir/shot.png\" "
               "--screenshot-frame 30 --quit-after 900 &\n"
               "pid=$!\n"
               "i=0\n"

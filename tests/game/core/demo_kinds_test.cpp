@@ -5,6 +5,8 @@
 #include "engine/rooms/rooms.h"
 #include "game/core/demo_kinds.h"
 #include "game/core/game.h"
+#include "game/core/globals.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace {
@@ -12,6 +14,9 @@ namespace {
 TEST(DemoRoom, RunsFromItsMapWithItsBlocksAndView) {
   testing_support::TestWorld w;
   quorvel::registerGame(w);
+  // The first frame enters the game's first room, whose start-up writes a save.
+  testing_support::TempDir saves;
+  quorvel::globals(w).saveDir = saves.path();
   const std::string content = std::string(QUORVEL_SOURCE_DIR) + "/content";
   engine::gfx::loadSpriteManifest(w.assets(), content + "/sprites/sprites.json", w.log());
   engine::rooms::useRoomFiles(w, content + "/rooms");

@@ -29,7 +29,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-const std::string kRooms = std::string(QUORVEL_SOURCE_DIR) + "/content/rooms";
+const std::string kContent = std::string(QUORVEL_SOURCE_DIR) + "/content";
 
 // An Android player who has been through the welcome before: the next start goes to the dialog.
 struct DialogWorld : TestWorld {
@@ -37,7 +37,7 @@ struct DialogWorld : TestWorld {
     quorvel::registerGame(*this);
     quorvel::globals(*this).saveDir = dir.path();
     svc::platform(*this).kind = svc::PlatformKind::Android;
-    engine::rooms::useRoomFiles(*this, kRooms);
+    quorvel::loadGameContent(*this, kContent);
     // A save as the game writes it, to start from.
     quorvel::Scr_Saving_ResetAll(*this);
     save().set("Sys_WelcomeMessageFull", 0);

@@ -34,7 +34,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-const std::string kRooms = std::string(QUORVEL_SOURCE_DIR) + "/content/rooms";
+const std::string kContent = std::string(QUORVEL_SOURCE_DIR) + "/content";
 
 // The game as the executable sets it up, on a fresh save area, before its first room.
 struct StartWorld : TestWorld {
@@ -42,7 +42,7 @@ struct StartWorld : TestWorld {
     quorvel::registerGame(*this);
     quorvel::globals(*this).saveDir = dir.path();
     svc::platform(*this).kind = platform;
-    engine::rooms::useRoomFiles(*this, kRooms);
+    quorvel::loadGameContent(*this, kContent);
   }
   std::string savePath() const { return dir.file("quorvel.hvn"); }
   // The save file as the game would read it now.
@@ -288,6 +288,57 @@ TEST(StartUp, AGameRestartStartsColdAgain) {
   EXPECT_FALSE(w.exists<Obj_God>());
   EXPECT_EQ(w.save().numberOr("Sys_Lang", -1), 0);
   EXPECT_TRUE(w.saveOnDisk().has_value());
+}
+
+TEST(StartUp, TheTwoFontsFromTheirGlyphSprites) {
+  StartWorld w;
+  w.start();
+  const auto* def = w.gfx().fontData(quorvel::globals(w).Font_Default);
+  const auto* menu = w.gfx().fontData(quorvel::globals(w).Font_MainMenu);
+  ASSERT_NE(def, nullptr);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(quorvel::globals(w).Font_Default, quorvel::globals(w).Font_MainMenu);
+  EXPECT_EQ(def->missingFrames(), 0);
+  EXPECT_EQ(menu->missingFrames(), 0);
+  EXPECT_EQ(def->gap(), 1);
+  // The n-th character of the glyph string is frame n - 1 of the font's sprite.
+  ASSERT_NE(def->glyph(U'Ñ'), nullptr);
+  EXPECT_EQ(def->glyph(U'Ñ')->frame, 14);
+  EXPECT_EQ(def->glyph(U'a')->frame, 37);
+  EXPECT_EQ(def->glyph(U')')->frame, 87);
+  ASSERT_NE(menu->glyph(U'\\'), nullptr);
+  EXPECT_EQ(menu->glyph(U'\\')->frame, 68);
+  EXPECT_EQ(menu->glyph(U'+')->frame, 72);
+  EXPECT_EQ(menu->glyph(U'a'), nullptr) << "upper case only";
+  EXPECT_FALSE(w.log().contains("GFX: font"));
+}
+
+TEST(StartUp, TheStartAndEveryEntryIntoTheMenuStopThePads) {
+  StartWorld w;
+  w.writeCurrent(fullSave(svc::PlatformKind::Desktop, 1, 0));
+  auto shake = [&] {
+    for (int pad = 0; pad < 4; ++pad) w.input().setVibration(pad, 0.5, 1);
+  };
+  auto still = [&] {
+    for (const auto& p : w.input().pads)
+      if (p.motorLeft != 0 || p.motorRight != 0) return false;
+    return true;
+  };
+  shake();
+  w.start();
+  EXPECT_TRUE(still()) << "the cold start";
+  shake();
+  w.step();
+  ASSERT_EQ(w.roomName(), "Room_Menu");
+  EXPECT_TRUE(still()) << "the menu's creation code";
+  // Coming back from anywhere else (a level, the pause menu) stops them again.
+  testing_support::RoomBuilder("Room_Elsewhere").addTo(w);
+  w.gotoRoom("Room_Elsewhere");
+  w.step();
+  shake();
+  w.gotoRoom("Room_Menu");
+  w.step();
+  EXPECT_TRUE(still());
 }
 
 }  // namespace
