@@ -28,7 +28,8 @@ std::string readAll(const fs::path& p) {
   return s.str();
 }
 
-// Not blank: several colours, and a fair share of pixels away from the most common one.
+// Not blank: several colours, and a fair share of pixels away from the most common one. (The
+// game's first frame is the language picker: green labels in frames, the selected one red.)
 void expectNotBlank(const fs::path& png) {
   SDL_Surface* raw = IMG_Load(png.c_str());
   ASSERT_NE(raw, nullptr) << png << ": " << IMG_GetError();
@@ -44,7 +45,7 @@ void expectNotBlank(const fs::path& png) {
   for (const auto& [c, n] : counts) most = std::max(most, n);
   const long total = static_cast<long>(s->w) * s->h;
   SDL_FreeSurface(s);
-  EXPECT_GE(counts.size(), 8u) << png << " shows " << counts.size() << " colours";
+  EXPECT_GE(counts.size(), 3u) << png << " shows " << counts.size() << " colours";
   EXPECT_GT(total - most, total / 200) << png << " is nearly one colour";
 }
 
