@@ -15,6 +15,7 @@
 #include "game/core/text.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
+#include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
 #include "game/ui/menu_selector.h"
 
@@ -27,11 +28,6 @@ namespace svc = engine::services;
 constexpr const char* kFirstRoom = kRoomLangPick;
 constexpr const char* kMenuRoom = kRoomMenu;
 
-// The start-up dialog's button actions.
-constexpr int kActionCloudRetryOrIgnore = -3;
-constexpr int kActionCloudRestore = -4;
-constexpr int kActionDontUseGooglePlay = -9;
-constexpr int kActionUseGooglePlay = -10;
 constexpr int kSectionGameServices = 5;
 
 constexpr int kGreen = 65280;
@@ -195,9 +191,9 @@ void Obj_God::showDialogFailure(std::string message) {
   cloud_message = std::move(message);
   dialogStyle(1);
   Scr_ButtonSys_AddButton(w, 0, 320, 570, 2, 2, 0, 0, kButtonText,
-                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 9)), kActionCloudRetryOrIgnore, 0);
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 9)), Action_CloudRetryOrIgnore, 0);
   Scr_ButtonSys_AddButton(w, 1, 960, 570, 2, 2, 1, 0, kButtonText,
-                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 10)), kActionCloudRetryOrIgnore, 1);
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 10)), Action_CloudRetryOrIgnore, 1);
 }
 
 void Obj_God::armDialogTimeout() { timer[kDialogTimeoutTimer] = kDialogTimeoutSeconds * world().roomSpeed; }
@@ -208,9 +204,9 @@ void Obj_God::OfferGooglePlay() {
   cloud_message = Scr_Trans_GooglePlayMessaged(w, -1);
   dialogStyle(0);
   Scr_ButtonSys_AddButton(w, 0, 320, 570, 2, 2, 0, 0, kButtonText,
-                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 8)), kActionDontUseGooglePlay);
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 8)), Action_DontUseGooglePlay);
   Scr_ButtonSys_AddButton(w, 1, 960, 570, 2, 2, 1, 0, kButtonText,
-                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 7)), kActionUseGooglePlay);
+                          ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 7)), Action_UseGooglePlay);
 }
 
 void Obj_God::ConnectGooglePlay() {
@@ -383,10 +379,10 @@ void Obj_God::onCloudAnswer(const engine::AsyncEvent& e) {
           cloud_message = Scr_Trans_GooglePlayMessaged(w, 6);
           dialogStyle(1);
           Scr_ButtonSys_AddButton(w, 0, 320, 570, 2, 2, 0, 0, kButtonText,
-                                  ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 11)), kActionCloudRestore,
+                                  ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 11)), Action_CloudRestore,
                                   engine::Value(text));
           Scr_ButtonSys_AddButton(w, 1, 960, 570, 2, 2, 1, 0, kButtonText,
-                                  ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 12)), kActionCloudRetryOrIgnore,
+                                  ButtonContent::label(Scr_Trans_GooglePlayMessaged(w, 12)), Action_CloudRetryOrIgnore,
                                   1);
         }
       } else {

@@ -11,8 +11,8 @@
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
 #include "game/core/text.h"
+#include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
-#include "game/ui/menu_selector.h"
 
 namespace quorvel {
 
@@ -24,8 +24,6 @@ constexpr int kGreen = 65280;
 constexpr int kRed = 255;
 constexpr int kWhite = 16777215;
 
-constexpr int kActionPickLanguage = -1;
-constexpr int kActionWelcomeOK = -5;
 constexpr int kWelcomeTextId = -6;
 
 void logSave(engine::World& w, std::string_view text) {
@@ -36,13 +34,9 @@ void logSave(engine::World& w, std::string_view text) {
 
 bool saveFlag(engine::World& w, std::string_view key) { return saveNumber(w, key) >= 0.5; }
 
-// The widget lives in the ui layer; it is made by name so the start-up does not depend on its code.
+// The one widget of the run: persistent, at its depth under Obj_God.
 void createButtonSys(engine::World& w) {
-  if (w.kinds().find("Obj_ButtonSys") == engine::kNoKind) {
-    w.log().debug("START-UP: no button widget kind is registered; the screens show no buttons");
-    return;
-  }
-  if (engine::Instance* b = w.create("Obj_ButtonSys", 0, 0)) {
+  if (Obj_ButtonSys* b = w.create<Obj_ButtonSys>(0, 0)) {
     b->depth = kButtonSysDepth;
     b->persistent = true;
   }
@@ -139,16 +133,16 @@ void Obj_GameInit::onCreate() {
 void Obj_LanguagePick::onCreate() {
   engine::World& w = world();
   Scr_ButtonSys_Reset(w, 1, 1, 25, 1, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
-  Scr_ButtonSys_AddButton(w, 0, 640, 260, 3, 3, 0, 0, kButtonText, ButtonContent::label("ENGLISH"), kActionPickLanguage, 0);
-  Scr_ButtonSys_AddButton(w, 1, 640, 360, 3, 3, 0, 1, kButtonText, ButtonContent::label("ESPAÑOL"), kActionPickLanguage, 1);
-  Scr_ButtonSys_AddButton(w, 2, 640, 460, 3, 3, 0, 2, kButtonText, ButtonContent::label("FRANÇAIS"), kActionPickLanguage,
+  Scr_ButtonSys_AddButton(w, 0, 640, 260, 3, 3, 0, 0, kButtonText, ButtonContent::label("ENGLISH"), Action_PickLanguage, 0);
+  Scr_ButtonSys_AddButton(w, 1, 640, 360, 3, 3, 0, 1, kButtonText, ButtonContent::label("ESPAÑOL"), Action_PickLanguage, 1);
+  Scr_ButtonSys_AddButton(w, 2, 640, 460, 3, 3, 0, 2, kButtonText, ButtonContent::label("FRANÇAIS"), Action_PickLanguage,
                           3);
 }
 
 void Obj_Mesg_GameFirstTime::onCreate() {
   engine::World& w = world();
   Scr_ButtonSys_Reset(w, 1, 1, 10, 0, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
-  Scr_ButtonSys_AddButton(w, 0, 640, 620, 3, 3, 0, 0, kButtonText, ButtonContent::label("   OK   "), kActionWelcomeOK, -1);
+  Scr_ButtonSys_AddButton(w, 0, 640, 620, 3, 3, 0, 0, kButtonText, ButtonContent::label("   OK   "), Action_WelcomeOK, -1);
 }
 
 void Obj_Mesg_GameFirstTime::onDraw() {
@@ -184,14 +178,14 @@ void Scr_StopGamepadVibration(engine::World& w) {
 void Scr_CloudRestore(engine::World& w, std::string_view cloudText) {
   std::string why;
   std::optional<engine::ValueMap> copy = readSaveText(cloudText, &why);
-  if (!copy) {
-    logSave(w, "the cloud copy is not a save (" + why + "); the local save is kept.");
-  } else if (copy->size() < static_cast<std::size_t>(kMinSaveKeys)) {
-    logSave(w, "the cloud copy holds only " + std::to_string(copy->size()) + " keys; the local save is kept.");
+  if (copy && copy->size() < static_cast<std::size_t>(kMinSaveKeys)) why = std::to_string(copy->size()) + " keys";
+  if (!copy || copy->size() < static_cast<std::size_t>(kMinSaveKeys)) {
+    logSave(w, "the cloud copy was not restored (" + why + "); the local save stays");
   } else {
     saveGame(w) = std::move(*copy);
-    completeSave(w, "the cloud copy");
+    completeSave(w, "the restored copy");
   }
+  // Either way the restore is not offered again.
   saveGame(w).set("Sys_GPCFirstTime", 0);
   Scr_SaveGame(w);
   w.gotoRoom(kRoomMenu);
@@ -202,8 +196,6 @@ void registerStartup(engine::World& w) {
   k.add<Obj_GameInit>("Obj_GameInit");
   k.add<Obj_LanguagePick>("Obj_LanguagePick");
   k.add<Obj_Mesg_GameFirstTime>("Obj_Mesg_GameFirstTime");
-  // Room_Menu holds the menu's screen builder; the main-menu screens bring its real code.
-  if (k.find("Obj_MenuSelector") == engine::kNoKind) k.add<Obj_MenuSelector>("Obj_MenuSelector");
   w.setRoomCreationCode(kRoomMenu, [](engine::World& world) { Scr_StopGamepadVibration(world); });
 }
 

@@ -26,7 +26,6 @@ namespace svc = engine::services;
 
 constexpr const char* kFirstRoom = "Room_LangPick";
 constexpr const char* kMenuRoom = "Room_Menu";
-constexpr std::size_t kFewestKeysOfASave = 100;
 
 // Label ids of the toggles' answers.
 constexpr int kLabelYes = 26;
@@ -68,18 +67,6 @@ std::string paramText(const engine::Value& v) { return v.isString() ? v.str() : 
 bool paramIs(const engine::Value& v, double n) { return v.isNumber() && v.num() == n; }
 
 bool onAndroid(engine::World& w) { return svc::platformKind(w) == svc::PlatformKind::Android; }
-
-// A save map of 100 keys or more may still lack keys of the table (an older build, damage):
-// each missing key gets its default so labels and gains keep working; the others stay as read.
-void fillMissingSaveKeys(engine::World& w) {
-  engine::ValueMap& m = saveGame(w);
-  int added = 0;
-  for (const SaveKeyDefault& d : saveKeyDefaults(w))
-    if (m.add(d.key, d.value)) ++added;
-  if (added > 0)
-    w.log().debug("SAVING SYSTEM: the restored copy lacked " + std::to_string(added) +
-                  " keys; they were set to their defaults");
-}
 
 // ---------------------------------------------------------------- start-up
 
@@ -139,22 +126,9 @@ AfterAction cloudRetryOrIgnore(const ButtonPress& p) {
 }
 
 AfterAction cloudRestore(const ButtonPress& p) {
-  engine::World& w = p.world;
   const std::string text = paramText(p.param);
-  Scr_ButtonSys_Clear(w);
-  std::string why;
-  std::optional<engine::ValueMap> copy = readSaveText(text, &why);
-  if (!copy || copy->size() < kFewestKeysOfASave) {
-    w.log().debug("SAVING SYSTEM: the cloud copy was not restored (" +
-                  (copy ? std::to_string(copy->size()) + " keys" : why) + "); the local save stays");
-  } else {
-    saveGame(w) = std::move(*copy);
-    fillMissingSaveKeys(w);
-  }
-  // Either way the restore is not offered again.
-  saveNumberKey(w, "Sys_GPCFirstTime", 0);
-  Scr_SaveGame(w);
-  w.gotoRoom(kMenuRoom);
+  Scr_ButtonSys_Clear(p.world);
+  Scr_CloudRestore(p.world, text);  // the start-up's restore: the copy, or the local save kept
   return kDone;
 }
 

@@ -394,9 +394,6 @@ void registerButtonSys(engine::World& w) {
   k.field("movement", &Obj_ButtonSys::movement);
 
   // The kinds the actions create and remove, each registered once whoever gets there first.
-  if (k.id<Obj_GameInit>() == engine::kNoKind) k.add<Obj_GameInit>("Obj_GameInit");
-  if (k.id<Obj_LanguagePick>() == engine::kNoKind) k.add<Obj_LanguagePick>("Obj_LanguagePick");
-  if (k.id<Obj_Mesg_GameFirstTime>() == engine::kNoKind) k.add<Obj_Mesg_GameFirstTime>("Obj_Mesg_GameFirstTime");
   if (k.id<Obj_MenuSelector>() == engine::kNoKind) k.add<Obj_MenuSelector>("Obj_MenuSelector");
   if (k.id<Obj_ShopButtons>() == engine::kNoKind) k.add<Obj_ShopButtons>("Obj_ShopButtons");
 

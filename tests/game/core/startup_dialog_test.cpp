@@ -290,12 +290,12 @@ TEST(StartUpDialog, TheRestoreOfTheCloudCopy) {
   const std::vector<RestoreCase> cases = {
       {"a whole copy replaces the save", [](DialogWorld& w) { return cloudCopy(w, 5000); }, 5000, ""},
       {"a copy of 100 keys is taken and completed", [](DialogWorld& w) { return cloudCopy(w, 5000, 100); }, 5000,
-       "SAVING SYSTEM: the cloud copy lacked 1132 keys of the table"},
+       "SAVING SYSTEM: the restored copy lacked 1132 keys of the table"},
       {"a copy of 99 keys is dropped", [](DialogWorld& w) { return cloudCopy(w, 5000, 99); }, 10,
-       "the cloud copy holds only 99 keys"},
+       "the cloud copy was not restored (99 keys)"},
       {"a text that is no save is dropped", [](DialogWorld&) { return std::string("not a save at all"); }, 10,
-       "the cloud copy is not a save"},
-      {"an empty text is dropped", [](DialogWorld&) { return std::string(); }, 10, "the cloud copy is not a save"},
+       "the cloud copy was not restored"},
+      {"an empty text is dropped", [](DialogWorld&) { return std::string(); }, 10, "the cloud copy was not restored"},
   };
   for (const RestoreCase& c : cases) {
     SCOPED_TRACE(c.name);
