@@ -9,6 +9,8 @@
 
 #include "engine/core/files.h"
 #include "engine/core/mathutil.h"
+#include "engine/input/keys.h"
+#include "engine/input/scripted_input.h"
 #include "engine/rooms/rooms.h"
 #include "engine/services/services.h"
 #include "game/core/game.h"
@@ -18,6 +20,8 @@
 #include "game/core/save_keys.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
+#include "game/ui/button_actions.h"
+#include "game/ui/button_sys.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -38,6 +42,7 @@ struct DialogWorld : TestWorld {
     quorvel::globals(*this).saveDir = dir.path();
     svc::platform(*this).kind = svc::PlatformKind::Android;
     quorvel::loadGameContent(*this, kContent);
+    setInputSource(&in);
     // A save as the game writes it, to start from.
     quorvel::Scr_Saving_ResetAll(*this);
     save().set("Sys_WelcomeMessageFull", 0);
@@ -49,6 +54,19 @@ struct DialogWorld : TestWorld {
     log().clear();
   }
   svc::GameServicesStandIn& gs() { return *svc::gameServicesStandIn(*this); }
+  quorvel::Obj_ButtonSys* widget() { return first<quorvel::Obj_ButtonSys>(); }
+  // The actions of the widget's rows, in table order.
+  std::vector<int> actions() {
+    std::vector<int> out;
+    for (const auto& r : widget()->Array_Buttons) out.push_back(r.action);
+    return out;
+  }
+  void press(int key) {
+    in.hold(key);
+    step();
+    in.release(key);
+    step();
+  }
   Obj_God* god() { return first<Obj_God>(); }
   std::string text(int id) { return quorvel::Scr_Trans_GooglePlayMessaged(*this, id); }
   std::string failure(const std::string& reason) { return text(4) + reason + text(5); }
@@ -59,6 +77,7 @@ struct DialogWorld : TestWorld {
     return m ? m->numberOr(key, -99) : -99;
   }
   TempDir dir;
+  engine::input::ScriptedInput in;
 };
 
 // A cloud copy as another phone of the player's would have uploaded it.
@@ -78,9 +97,11 @@ struct DialogCase {
   std::function<void(DialogWorld&)> services;  // the stand-in before the start
   std::function<void(DialogWorld&)> play;      // frames, answers and the player's choices
   std::function<std::string(DialogWorld&)> message;
+  std::vector<int> buttons;  // the actions of the widget's rows at the end
   const char* room;
   double firstTimeAfter, useServicesAfter;  // in memory
   int syncs;                                // synchronisations asked for
+  double jumpsAfter = 10;                   // the local save's 10, or the cloud copy's
 };
 
 void signedIn(DialogWorld& w) {
@@ -88,18 +109,42 @@ void signedIn(DialogWorld& w) {
   w.gs().isSignedIn = true;
 }
 
+constexpr int kRetryOrIgnore = quorvel::Action_CloudRetryOrIgnore;
+const std::vector<int> kFailureButtons{kRetryOrIgnore, kRetryOrIgnore};
+const std::vector<int> kOfferButtons{quorvel::Action_DontUseGooglePlay, quorvel::Action_UseGooglePlay};
+const std::vector<int> kRestoreButtons{quorvel::Action_CloudRestore, kRetryOrIgnore};
+
 TEST(StartUpDialog, Transitions) {
+  namespace key = engine::input::key;
   auto frames = [](int n) { return [n](DialogWorld& w) { w.stepN(n); }; };
   auto none = [](DialogWorld&) {};
+  auto empty = [](DialogWorld&) { return std::string(); };
+  // The player's choices in the dialog's two-button rows: the left one starts selected.
+  auto left = [](DialogWorld& w) { w.press(key::Enter); };
+  auto right = [](DialogWorld& w) {
+    w.press(key::Right);
+    w.press(key::Enter);
+  };
   const std::vector<DialogCase> cases = {
-      {"services off: straight to the menu", 0, 1, none, frames(2), [](DialogWorld&) { return std::string(); },
-       "Room_Menu", 1, 0, 0},
-      {"first start: the offer", 1, 1, signedIn, frames(5), [](DialogWorld& w) { return w.text(-1); },
+      {"services off: straight to the menu", 0, 1, none, frames(2), empty, {}, "Room_Menu", 1, 0, 0},
+      {"first start: the offer", 1, 1, signedIn, frames(5), [](DialogWorld& w) { return w.text(-1); }, kOfferButtons,
        "Room_LangPick", 1, 1, 0},
+      {"the offer's NO: the menu, the services off, the first time still to come", 1, 1, signedIn,
+       [&](DialogWorld& w) {
+         w.step();
+         left(w);
+       },
+       empty, {}, "Room_Menu", 1, 0, 0},
       {"no network", 1, 0, [](DialogWorld& w) { svc::platform(w).networkConnected = false; }, frames(5),
-       [](DialogWorld& w) { return w.text(3); }, "Room_LangPick", 0, 1, 0},
-      {"services not available", 1, 0, none, frames(5), [](DialogWorld& w) { return w.text(2); }, "Room_LangPick", 0,
-       1, 0},
+       [](DialogWorld& w) { return w.text(3); }, kFailureButtons, "Room_LangPick", 0, 1, 0},
+      {"services not available", 1, 0, none, frames(5), [](DialogWorld& w) { return w.text(2); }, kFailureButtons,
+       "Room_LangPick", 0, 1, 0},
+      {"IGNORE: the menu, the first time settled", 1, 0, none,
+       [&](DialogWorld& w) {
+         w.step();
+         right(w);
+       },
+       empty, {}, "Room_Menu", 0, 1, 0},
       {"signed out: text 0 for a second before the sign-in", 1, 0,
        [](DialogWorld& w) { w.gs().isAvailable = true; },
        [](DialogWorld& w) {
@@ -110,29 +155,28 @@ TEST(StartUpDialog, Transitions) {
          w.step();
          EXPECT_EQ(w.gs().calls.count("signIn"), 1);
        },
-       [](DialogWorld& w) { return w.text(0); }, "Room_LangPick", 0, 1, 0},
+       [](DialogWorld& w) { return w.text(0); }, {}, "Room_LangPick", 0, 1, 0},
       {"sign-in succeeds, the cloud holds nothing new: the menu", 1, 0,
-       [](DialogWorld& w) { w.gs().isAvailable = true; }, frames(40), [](DialogWorld&) { return std::string(); },
-       "Room_Menu", 0, 1, 1},
+       [](DialogWorld& w) { w.gs().isAvailable = true; }, frames(40), empty, {}, "Room_Menu", 0, 1, 1},
       {"sign-in fails", 1, 0,
        [](DialogWorld& w) {
          w.gs().isAvailable = true;
          w.gs().signInSucceeds = false;
        },
        frames(40), [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); },
-       "Room_LangPick", 0, 1, 0},
+       kFailureButtons, "Room_LangPick", 0, 1, 0},
       {"signed in: synchronising until the answer", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);
          w.gs().autoAnswer = false;
        },
-       frames(5), [](DialogWorld& w) { return w.text(1); }, "Room_LangPick", 0, 1, 1},
+       frames(5), [](DialogWorld& w) { return w.text(1); }, {}, "Room_LangPick", 0, 1, 1},
       {"synchronisation error below 0", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);
          w.gs().syncStatus = -3;
        },
-       frames(3), [](DialogWorld& w) { return w.failure("-3 "); }, "Room_LangPick", 0, 1, 1},
+       frames(3), [](DialogWorld& w) { return w.failure("-3 "); }, kFailureButtons, "Room_LangPick", 0, 1, 1},
       {"synchronisation error 3 and above, with its error text logged", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);
@@ -144,43 +188,69 @@ TEST(StartUpDialog, Transitions) {
          EXPECT_TRUE(w.log().contains("STATUS DE SYNC= 7"));
          EXPECT_TRUE(w.log().contains("SNAPSHOT CONFLICT"));
        },
-       [](DialogWorld& w) { return w.failure("7 "); }, "Room_LangPick", 0, 1, 1},
+       [](DialogWorld& w) { return w.failure("7 "); }, kFailureButtons, "Room_LangPick", 0, 1, 1},
       {"status 0 on a later start: the copy is never restored", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);
          w.gs().cloudCopy = cloudCopy(w, 5000);
        },
-       frames(3), [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 1},
+       frames(3), empty, {}, "Room_Menu", 0, 1, 1},
       {"first start, YES, a copy found: the restore offer", 1, 1,
        [](DialogWorld& w) {
          signedIn(w);
          w.gs().cloudCopy = cloudCopy(w, 5000);
        },
-       [](DialogWorld& w) {
+       [&](DialogWorld& w) {
          w.step();
-         w.god()->ConnectGooglePlay();  // the offer's YES
-         w.stepN(3);
+         right(w);
+         w.stepN(2);
+         EXPECT_EQ(w.widget()->horz, 0) << "YES starts selected";
        },
-       [](DialogWorld& w) { return w.text(6); }, "Room_LangPick", 1, 1, 1},
-      {"first start, YES, no copy: the menu, first time settled", 1, 1, signedIn,
+       [](DialogWorld& w) { return w.text(6); }, kRestoreButtons, "Room_LangPick", 1, 1, 1},
+      {"the restore offer's YES: the cloud copy becomes the save", 1, 1,
        [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().cloudCopy = cloudCopy(w, 5000);
+       },
+       [&](DialogWorld& w) {
          w.step();
-         w.god()->ConnectGooglePlay();
-         w.stepN(3);
+         right(w);
+         w.stepN(2);
+         left(w);
+         EXPECT_EQ(w.onDisk("Data_TotalJumps"), 5000);
+       },
+       empty, {}, "Room_Menu", 0, 1, 1, 5000},
+      {"the restore offer's NO: the local save stays, the first time settled", 1, 1,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().cloudCopy = cloudCopy(w, 5000);
+       },
+       [&](DialogWorld& w) {
+         w.step();
+         right(w);
+         w.stepN(2);
+         right(w);
+       },
+       empty, {}, "Room_Menu", 0, 1, 1},
+      {"first start, YES, no copy: the menu, first time settled", 1, 1, signedIn,
+       [&](DialogWorld& w) {
+         w.step();
+         right(w);
+         w.stepN(2);
          EXPECT_EQ(w.onDisk("Sys_GPCFirstTime"), 0);
        },
-       [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 1},
+       empty, {}, "Room_Menu", 0, 1, 1},
       {"first start, status 1: the menu, the offer comes again next time", 1, 1,
        [](DialogWorld& w) {
          signedIn(w);
          w.gs().syncStatus = 1;
        },
-       [](DialogWorld& w) {
+       [&](DialogWorld& w) {
          w.step();
-         w.god()->ConnectGooglePlay();
-         w.stepN(3);
+         right(w);
+         w.stepN(2);
        },
-       [](DialogWorld&) { return std::string(); }, "Room_Menu", 1, 1, 1},
+       empty, {}, "Room_Menu", 1, 1, 1},
       {"failed, then signed in meanwhile: the poll synchronises under the failure buttons", 1, 0,
        [](DialogWorld& w) { w.gs().autoAnswer = false; },
        [](DialogWorld& w) {
@@ -189,17 +259,19 @@ TEST(StartUpDialog, Transitions) {
          signedIn(w);
          w.step();
        },
-       [](DialogWorld& w) { return w.text(1); }, "Room_LangPick", 0, 1, 1},
-      {"RETRY after a failure starts over", 1, 0, none,
-       [](DialogWorld& w) {
+       [](DialogWorld& w) { return w.text(1); }, kFailureButtons, "Room_LangPick", 0, 1, 1},
+      {"RETRY after a failure starts over", 1, 0, [](DialogWorld& w) { svc::platform(w).networkConnected = false; },
+       [&](DialogWorld& w) {
          w.stepN(3);
-         EXPECT_EQ(w.god()->cloud_message, w.text(2));
+         EXPECT_EQ(w.god()->cloud_message, w.text(3));
+         svc::platform(w).networkConnected = true;
          w.gs().isAvailable = true;
-         w.gs().isSignedIn = true;
-         w.god()->ConnectGooglePlay();  // RETRY
-         w.stepN(3);
+         left(w);
+         EXPECT_EQ(w.god()->cloud_message, w.text(0));
+         EXPECT_FALSE(w.widget()->hasTable());
+         w.stepN(40);
        },
-       [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 1},
+       empty, {}, "Room_Menu", 0, 1, 1},
       // The mend: neither wait lasts for ever.
       {"a synchronisation that never answers fails after 20 seconds", 1, 0,
        [](DialogWorld& w) {
@@ -209,12 +281,13 @@ TEST(StartUpDialog, Transitions) {
        [](DialogWorld& w) {
          w.stepN(595);
          EXPECT_EQ(w.god()->cloud_message, w.text(1));
+         EXPECT_FALSE(w.widget()->hasTable());
          w.stepN(10);
          // Its answer, when it comes at last, changes nothing.
          w.gs().release();
          w.stepN(3);
        },
-       [](DialogWorld& w) { return w.failure("TIMED OUT. "); }, "Room_LangPick", 0, 1, 1},
+       [](DialogWorld& w) { return w.failure("TIMED OUT. "); }, kFailureButtons, "Room_LangPick", 0, 1, 1},
       {"a sign-in that never answers fails after 20 seconds", 1, 0,
        [](DialogWorld& w) {
          w.gs().isAvailable = true;
@@ -225,19 +298,30 @@ TEST(StartUpDialog, Transitions) {
          EXPECT_EQ(w.god()->cloud_message, w.text(0));
          w.stepN(10);
        },
-       [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, "Room_LangPick", 0, 1, 0},
+       [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, kFailureButtons,
+       "Room_LangPick", 0, 1, 0},
       {"after the time-out, RETRY waits again and can succeed", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);
          w.gs().autoAnswer = false;
        },
-       [](DialogWorld& w) {
+       [&](DialogWorld& w) {
          w.stepN(605);
          w.gs().autoAnswer = true;
-         w.god()->ConnectGooglePlay();
+         left(w);
          w.stepN(2);
        },
-       [](DialogWorld&) { return std::string(); }, "Room_Menu", 0, 1, 2},
+       empty, {}, "Room_Menu", 0, 1, 2},
+      {"after the time-out, IGNORE starts the game", 1, 0,
+       [](DialogWorld& w) {
+         signedIn(w);
+         w.gs().autoAnswer = false;
+       },
+       [&](DialogWorld& w) {
+         w.stepN(605);
+         right(w);
+       },
+       empty, {}, "Room_Menu", 0, 1, 1},
   };
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,10 +336,70 @@ TEST(StartUpDialog, Transitions) {
     } else {
       EXPECT_EQ(w.god()->cloud_message, "") << "the dialog's text never outlives its room";
     }
+    EXPECT_EQ(w.actions(), c.buttons);
     EXPECT_EQ(quorvel::saveNumber(w, "Sys_GPCFirstTime"), c.firstTimeAfter);
     EXPECT_EQ(quorvel::saveNumber(w, "Sys_GPCUseServices"), c.useServicesAfter);
     EXPECT_EQ(w.gs().calls.count("cloudSync"), c.syncs);
-    EXPECT_EQ(quorvel::saveNumber(w, "Data_TotalJumps"), 10) << "nothing but a restore replaces the save";
+    EXPECT_EQ(quorvel::saveNumber(w, "Data_TotalJumps"), c.jumpsAfter);
+  }
+}
+
+TEST(StartUpDialog, TheButtonsOfEachState) {
+  DialogWorld w(1, 1);
+  signedIn(w);
+  w.gs().cloudCopy = cloudCopy(w, 5000);
+  w.start();
+  w.step();
+  auto check = [&](int growEffect, std::vector<std::string> labels, std::vector<engine::Value> params) {
+    const auto* b = w.widget();
+    EXPECT_EQ(b->HAlign, 1);
+    EXPECT_EQ(b->VAlign, 1);
+    EXPECT_EQ(b->MouseMargin, 25);
+    EXPECT_EQ(b->GrowEffect, growEffect);
+    EXPECT_EQ(b->ButtonsJustOutline, 1);
+    EXPECT_EQ(b->ButtonsSameSize, 1);
+    EXPECT_EQ(b->ButtonsTextNotSetCol, 65280);
+    EXPECT_EQ(b->ButtonsTextSetCol, 65280);
+    EXPECT_EQ(b->ButtonsRectNotSetCol, 65280);
+    EXPECT_EQ(b->ButtonsRectSetCol, 255);
+    EXPECT_EQ(b->Font, quorvel::globals(w).Font_MainMenu);
+    const auto& rows = b->Array_Buttons;
+    ASSERT_EQ(rows.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      const quorvel::ButtonRow& r = rows[static_cast<std::size_t>(i)];
+      EXPECT_EQ(r.x, i == 0 ? 320 : 960);
+      EXPECT_EQ(r.y, 570);
+      EXPECT_EQ(r.xscale, 2);
+      EXPECT_EQ(r.yscale, 2);
+      EXPECT_EQ(r.column, i);
+      EXPECT_EQ(r.row, 0);
+      EXPECT_EQ(r.content.text, labels[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(r.param, params[static_cast<std::size_t>(i)]);
+    }
+  };
+  {
+    SCOPED_TRACE("the offer");
+    check(0, {"NO. DON'T USE 'GOOGLE PLAY' SERVICES", "YES. USE 'GOOGLE PLAY' SERVICES"}, {-1.0, -1.0});
+  }
+  w.press(engine::input::key::Right);
+  w.press(engine::input::key::Enter);
+  w.stepN(2);
+  {
+    SCOPED_TRACE("the restore offer");
+    check(1, {"YES", "NO"}, {engine::Value(*w.gs().cloudCopy), 1.0});
+  }
+  DialogWorld failed(1, 0);
+  failed.start();
+  failed.step();
+  {
+    SCOPED_TRACE("failed");
+    auto* b = failed.widget();
+    ASSERT_EQ(b->Array_Buttons.size(), 2u);
+    EXPECT_EQ(b->GrowEffect, 1);
+    EXPECT_EQ(b->Array_Buttons[0].content.text, "RETRY");
+    EXPECT_EQ(b->Array_Buttons[0].param, engine::Value(0.0));
+    EXPECT_EQ(b->Array_Buttons[1].content.text, "IGNORE AND START THE GAME");
+    EXPECT_EQ(b->Array_Buttons[1].param, engine::Value(1.0));
   }
 }
 

@@ -8,9 +8,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/core/files.h"
+#include "engine/gfx/recording_renderer.h"
+#include "engine/input/keys.h"
+#include "engine/input/scripted_input.h"
 #include "engine/rooms/rooms.h"
 #include "engine/services/secure_map_store.h"
 #include "engine/services/services.h"
@@ -21,6 +25,8 @@
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
 #include "game/core/text.h"
+#include "game/ui/button_actions.h"
+#include "game/ui/button_sys.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -43,6 +49,22 @@ struct StartWorld : TestWorld {
     quorvel::globals(*this).saveDir = dir.path();
     svc::platform(*this).kind = platform;
     quorvel::loadGameContent(*this, kContent);
+    setInputSource(&in);
+  }
+  // A key held for one frame and let go in the next, as a player taps it.
+  void press(int key) {
+    in.hold(key);
+    step();
+    in.release(key);
+    step();
+  }
+  quorvel::Obj_ButtonSys* widget() { return first<quorvel::Obj_ButtonSys>(); }
+  // The labels of the widget's buttons, in table order.
+  std::vector<std::string> labels() {
+    std::vector<std::string> out;
+    if (auto* b = widget())
+      for (const auto& row : b->Array_Buttons) out.push_back(row.content.text);
+    return out;
   }
   std::string savePath() const { return dir.file("quorvel.hvn"); }
   // The save file as the game would read it now.
@@ -54,12 +76,8 @@ struct StartWorld : TestWorld {
   void writeCurrent(const ValueMap& m) { dir.write("quorvel.hvn", quorvel::makeSaveText(m, rng())); }
   void writeOlder(const ValueMap& m) { dir.write("quorvel.hvn", svc::encodeSecureMap(m)); }
   engine::ValueMap& save() { return quorvel::saveGame(*this); }
-  int logCount(std::string_view text) const {
-    int n = 0;
-    for (const auto& l : const_cast<StartWorld*>(this)->log().lines()) n += l.find(text) != std::string::npos;
-    return n;
-  }
   TempDir dir;
+  engine::input::ScriptedInput in;
 };
 
 // A save of `n` keys: the player's language and welcome flag, then the first keys of the table
@@ -144,6 +162,15 @@ TEST(StartUp, EveryStartPath) {
     EXPECT_EQ(w.exists<Obj_Mesg_GameFirstTime>(), c.screen == Screen::Welcome);
     EXPECT_EQ(w.exists<Obj_God>(), c.screen == Screen::God);
     EXPECT_EQ(w.count(w.kinds().find("Obj_GameInit")), 0) << "the start-up object removes itself";
+    ASSERT_EQ(w.count<quorvel::Obj_ButtonSys>(), 1);
+    EXPECT_EQ(w.widget()->depth, -200010);
+    EXPECT_TRUE(w.widget()->persistent);
+    const std::vector<std::string> picker{"ENGLISH", "ESPAÑOL", "FRANÇAIS"}, welcome{"   OK   "};
+    if (c.screen == Screen::Picker) {
+      EXPECT_EQ(w.labels(), picker);
+    } else if (c.screen == Screen::Welcome) {
+      EXPECT_EQ(w.labels(), welcome);
+    }
     // Every start leaves a file that holds every key of the table.
     auto disk = w.saveOnDisk();
     ASSERT_TRUE(disk) << "a save file exists before any screen is shown";
@@ -246,10 +273,16 @@ TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
   EXPECT_EQ(quorvel::globals(w).Font_Default, fontDefault);
   EXPECT_EQ(quorvel::globals(w).Font_MainMenu, fontMenu);
   EXPECT_EQ(w.log().lines().size(), lines) << "no debug line";
-  const engine::KindId widget = w.kinds().find("Obj_ButtonSys");
-  if (widget != engine::kNoKind) {
-    EXPECT_EQ(w.count(widget), 1);
-  }
+  EXPECT_EQ(w.count<quorvel::Obj_ButtonSys>(), 1);
+  EXPECT_EQ(w.labels(), (std::vector<std::string>{"ENGLISH", "ESPAÑOL", "FRANÇAIS"}));
+  // A choice here goes back to the menu (the settings), with no welcome message.
+  w.press(engine::input::key::Down);
+  w.press(engine::input::key::Down);
+  w.press(engine::input::key::Enter);
+  EXPECT_EQ(w.roomName(), "Room_Menu");
+  EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_Lang", -1), 3);
+  EXPECT_EQ(w.first<Obj_God>()->MenuSection, 1);
+  EXPECT_FALSE(w.exists<Obj_Mesg_GameFirstTime>());
 }
 
 TEST(StartUp, TheWelcomeDecisionByPlatform) {
@@ -339,6 +372,123 @@ TEST(StartUp, TheStartAndEveryEntryIntoTheMenuStopThePads) {
   w.gotoRoom("Room_Menu");
   w.step();
   EXPECT_TRUE(still());
+}
+
+TEST(StartUp, TheScreensButtonsAndStyles) {
+  StartWorld w;
+  w.start();
+  quorvel::Obj_ButtonSys* b = w.widget();
+  ASSERT_NE(b, nullptr);
+  const int font = quorvel::globals(w).Font_MainMenu;
+  auto style = [&] {
+    return std::vector<double>{double(b->HAlign), double(b->VAlign), b->MouseMargin, double(b->GrowEffect),
+                               double(b->ButtonsDrawRectangles), double(b->ButtonsJustOutline),
+                               double(b->ButtonsSameSize), double(b->ButtonsTextNotSetCol),
+                               double(b->ButtonsTextSetCol), double(b->ButtonsRectNotSetCol),
+                               double(b->ButtonsRectSetCol), double(b->Font)};
+  };
+  EXPECT_EQ(style(), (std::vector<double>{1, 1, 25, 1, 1, 1, 1, 65280, 65280, 65280, 255, double(font)}));
+  ASSERT_EQ(b->Array_Buttons.size(), 3u);
+  const double ys[] = {260, 360, 460}, params[] = {0, 1, 3};
+  for (int i = 0; i < 3; ++i) {
+    const quorvel::ButtonRow& r = b->Array_Buttons[static_cast<std::size_t>(i)];
+    EXPECT_EQ(r.x, 640);
+    EXPECT_EQ(r.y, ys[i]);
+    EXPECT_EQ(r.xscale, 3);
+    EXPECT_EQ(r.yscale, 3);
+    EXPECT_EQ(r.column, 0);
+    EXPECT_EQ(r.row, i);
+    EXPECT_EQ(r.kind, quorvel::kButtonText);
+    EXPECT_EQ(r.action, quorvel::Action_PickLanguage);
+    EXPECT_EQ(r.param, engine::Value(params[i]));
+  }
+  w.press(engine::input::key::Enter);  // English
+  ASSERT_TRUE(w.exists<Obj_Mesg_GameFirstTime>());
+  EXPECT_FALSE(w.exists<Obj_LanguagePick>());
+  EXPECT_EQ(style(), (std::vector<double>{1, 1, 10, 0, 1, 1, 1, 65280, 65280, 65280, 255, double(font)}));
+  ASSERT_EQ(b->Array_Buttons.size(), 1u);
+  const quorvel::ButtonRow& ok = b->Array_Buttons[0];
+  EXPECT_EQ(ok.content.text, "   OK   ");
+  EXPECT_EQ(ok.x, 640);
+  EXPECT_EQ(ok.y, 620);
+  EXPECT_EQ(ok.xscale, 3);
+  EXPECT_EQ(ok.action, quorvel::Action_WelcomeOK);
+  EXPECT_EQ(ok.param, engine::Value(-1.0));
+}
+
+TEST(StartUp, TheWelcomeTextInTheChosenLanguage) {
+  StartWorld w;
+  auto rec = std::make_unique<engine::gfx::RecordingRenderer>();
+  engine::gfx::RecordingRenderer* gfx = rec.get();
+  w.setRenderer(std::move(rec));
+  w.start();
+  w.press(engine::input::key::Down);
+  w.press(engine::input::key::Enter);  // ESPAÑOL
+  ASSERT_TRUE(w.exists<Obj_Mesg_GameFirstTime>());
+  EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_Lang", -1), 1) << "the choice is saved at once";
+  w.step();
+  const std::string text = quorvel::Scr_Trans_Menu_Descriptions(w, -6);
+  ASSERT_EQ(text.rfind("HOLA", 0), 0u) << text;
+  // Drawn in room space, white, from the top-left corner at (20, 20), wrapped 40 px short of the
+  // room's right edge, at 1.3 times the menu font with one extra pixel between lines.
+  std::vector<const engine::gfx::DrawCall*> drawn;
+  for (const auto* t : gfx->find("text"))
+    if (t->pass == engine::gfx::Pass::Room) drawn.push_back(t);
+  ASSERT_EQ(drawn.size(), 1u);
+  const engine::gfx::DrawCall& t = *drawn[0];
+  EXPECT_EQ(t.text, text);
+  EXPECT_EQ(t.x, 20);
+  EXPECT_EQ(t.y, 20);
+  EXPECT_EQ(t.colour, 16777215);
+  EXPECT_EQ(t.font, quorvel::globals(w).Font_MainMenu);
+  EXPECT_EQ(t.halign, engine::gfx::HAlign::Left);
+  EXPECT_EQ(t.valign, engine::gfx::VAlign::Top);
+  EXPECT_EQ(t.args, (std::vector<double>{10 + 1, (1280 - 40) / 1.3, 1.3, 1.3, 0}));
+}
+
+TEST(StartUp, AFirstStartThroughTheKeys) {
+  struct Case {
+    svc::PlatformKind platform;
+    const char* roomAfterOK;
+  };
+  for (const Case& c : {Case{svc::PlatformKind::Desktop, "Room_Menu"}, Case{svc::PlatformKind::IOS, "Room_Menu"},
+                        Case{svc::PlatformKind::Android, "Room_LangPick"}}) {
+    SCOPED_TRACE(std::string(svc::platformName(c.platform)));
+    StartWorld w(c.platform);
+    w.start();
+    w.press(engine::input::key::Down);
+    w.press(engine::input::key::Down);
+    w.press(engine::input::key::Enter);  // FRANÇAIS
+    EXPECT_EQ(w.roomName(), "Room_LangPick");
+    EXPECT_EQ(w.labels(), std::vector<std::string>{"   OK   "});
+    EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_WelcomeMessageFull", -1), 1);
+    w.press(engine::input::key::Enter);
+    EXPECT_EQ(w.roomName(), c.roomAfterOK);
+    ASSERT_EQ(w.count<Obj_God>(), 1);
+    auto disk = w.saveOnDisk();
+    EXPECT_EQ(disk->numberOr("Sys_Lang", -1), 3);
+    EXPECT_EQ(disk->numberOr("Sys_WelcomeMessageFull", -1), 0);
+    if (c.platform == svc::PlatformKind::Android) {
+      // The phone services' offer, in French; NO goes on to the menu and leaves the first-time
+      // flag, so turning the services on later offers them again.
+      EXPECT_EQ(w.first<Obj_God>()->cloud_message, quorvel::Scr_Trans_GooglePlayMessaged(w, -1));
+      EXPECT_EQ(w.labels(), (std::vector<std::string>{quorvel::Scr_Trans_GooglePlayMessaged(w, 8),
+                                                      quorvel::Scr_Trans_GooglePlayMessaged(w, 7)}));
+      EXPECT_EQ(w.widget()->horz, 0) << "NO starts selected";
+      w.press(engine::input::key::Enter);
+      EXPECT_EQ(w.roomName(), "Room_Menu");
+      EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_GPCUseServices", -1), 0);
+      EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_GPCFirstTime", -1), 1);
+    }
+    // The next start goes straight to the menu.
+    StartWorld next(c.platform);
+    std::filesystem::copy_file(w.savePath(), next.savePath());
+    next.start();
+    next.step();
+    EXPECT_EQ(next.roomName(), "Room_Menu");
+    EXPECT_FALSE(next.exists<Obj_LanguagePick>());
+    EXPECT_FALSE(next.exists<Obj_Mesg_GameFirstTime>());
+  }
 }
 
 }  // namespace
