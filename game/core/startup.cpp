@@ -52,7 +52,7 @@ bool completeSave(engine::World& w, std::string_view what) {
   return true;
 }
 
-// What step 6 of the cold start found.
+// What the cold start found in the save area.
 enum class FoundSave { None, Taken, Invalid, Unreadable };
 
 FoundSave loadExistingSave(engine::World& w) {
