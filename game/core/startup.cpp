@@ -178,8 +178,8 @@ void Scr_StopGamepadVibration(engine::World& w) {
 void Scr_CloudRestore(engine::World& w, std::string_view cloudText) {
   std::string why;
   std::optional<engine::ValueMap> copy = readSaveText(cloudText, &why);
-  if (copy && copy->size() < static_cast<std::size_t>(kMinSaveKeys)) why = std::to_string(copy->size()) + " keys";
   if (!copy || copy->size() < static_cast<std::size_t>(kMinSaveKeys)) {
+    if (copy) why = std::to_string(copy->size()) + " keys";
     logSave(w, "the cloud copy was not restored (" + why + "); the local save stays");
   } else {
     saveGame(w) = std::move(*copy);
