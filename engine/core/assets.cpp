@@ -21,7 +21,17 @@ SpriteId Assets::addSprite(SpriteDef def) {
   SpriteId id = static_cast<SpriteId>(sprites_.size());
   spriteByName_.emplace(def.name, id);
   sprites_.push_back(std::move(def));
+  spriteRemoved_.push_back(false);
   return id;
+}
+
+bool Assets::removeSprite(SpriteId id) {
+  if (!spriteDef(id)) return false;
+  const auto i = static_cast<std::size_t>(id);
+  spriteByName_.erase(sprites_[i].name);
+  sprites_[i] = SpriteDef{};
+  spriteRemoved_[i] = true;
+  return true;
 }
 
 SoundId Assets::addSound(SoundDef def) {
@@ -47,10 +57,12 @@ SoundId Assets::sound(std::string_view name) const {
 }
 
 const SpriteDef* Assets::spriteDef(SpriteId id) const {
-  return id >= 0 && static_cast<std::size_t>(id) < sprites_.size() ? &sprites_[static_cast<std::size_t>(id)] : nullptr;
+  const auto i = static_cast<std::size_t>(id);
+  return id >= 0 && i < sprites_.size() && !spriteRemoved_[i] ? &sprites_[i] : nullptr;
 }
 SpriteDef* Assets::spriteDefMut(SpriteId id) {
-  return id >= 0 && static_cast<std::size_t>(id) < sprites_.size() ? &sprites_[static_cast<std::size_t>(id)] : nullptr;
+  const auto i = static_cast<std::size_t>(id);
+  return id >= 0 && i < sprites_.size() && !spriteRemoved_[i] ? &sprites_[i] : nullptr;
 }
 const SoundDef* Assets::soundDef(SoundId id) const {
   return id >= 0 && static_cast<std::size_t>(id) < sounds_.size() ? &sounds_[static_cast<std::size_t>(id)] : nullptr;

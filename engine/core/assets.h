@@ -41,6 +41,9 @@ struct SpriteDef {
   std::vector<PixelBox> frameBoxes;  // per-frame boxes when frames differ (an empty box: no mask)
   std::string shape = "box";         // placeholder drawing hint: box, triangle, disc, outline
   std::string file;                  // optional art, relative to content/sprites
+  // The art is a picture outside the content, read while the game runs (a downloaded preview):
+  // `file` is that path as it stands, and the sprite may be removed again.
+  bool externalFile = false;
   double speed = 1;                  // default frames advanced per game frame
 
   // The mask box of a frame, in sprite-local pixels.
@@ -58,6 +61,9 @@ class Assets {
  public:
   SpriteId addSprite(SpriteDef def);  // replaces a sprite of the same name
   SoundId addSound(SoundDef def);
+  // Takes a sprite away: its name and id find nothing from then on (ids are not reused).
+  // Answers false when there was no such sprite.
+  bool removeSprite(SpriteId id);
   SpriteId sprite(std::string_view name) const;
   SoundId sound(std::string_view name) const;
   const SpriteDef* spriteDef(SpriteId id) const;
@@ -70,6 +76,7 @@ class Assets {
 
  private:
   std::vector<SpriteDef> sprites_;
+  std::vector<bool> spriteRemoved_;  // by id
   std::vector<SoundDef> sounds_;
   std::unordered_map<std::string, SpriteId> spriteByName_;
   std::unordered_map<std::string, SoundId> soundByName_;

@@ -33,9 +33,48 @@ void SpriteBank::invalidateAll() {
   for (Entry& e : entries_) e.built = false;
 }
 
+SpriteId SpriteBank::addFromFile(Assets& assets, const std::string& path, double xorig, double yorig) {
+  Image picture;
+  std::string error;
+  if (!loader_) error = "no picture loader";
+  else if (!loader_(path, picture, error)) { if (error.empty()) error = "not readable"; }
+  else if (picture.width <= 0 || picture.height <= 0) error = "an empty picture";
+  if (!error.empty()) {
+    if (log_) log_->debug("ENGINE: picture " + path + " not loaded as a sprite (" + error + ")");
+    return kNoSprite;
+  }
+  SpriteDef d;
+  // Brackets keep these names apart from every declared sprite's.
+  d.name = "<picture " + std::to_string(nextFileSprite_++) + ">";
+  d.width = picture.width;
+  d.height = picture.height;
+  d.xorig = xorig;
+  d.yorig = yorig;
+  d.file = path;
+  d.externalFile = true;
+  const SpriteId id = assets.addSprite(std::move(d));
+  if (Entry* e = entry(id)) {
+    // The picture just read is the sprite's pixels; it is read again only if the bank is
+    // invalidated.
+    e->img = SpriteImage{};
+    e->img.frames.push_back(std::move(picture));
+    e->img.fromArt = true;
+    e->img.version = nextVersion_++;
+    e->built = true;
+  }
+  return id;
+}
+
+bool SpriteBank::removeFileSprite(Assets& assets, SpriteId id) {
+  const SpriteDef* d = assets.spriteDef(id);
+  if (!d || !d->externalFile) return false;
+  if (static_cast<std::size_t>(id) < entries_.size()) entries_[static_cast<std::size_t>(id)] = Entry{};
+  return assets.removeSprite(id);
+}
+
 bool SpriteBank::loadArt(const SpriteDef& d, SpriteImage& out) {
   if (d.file.empty() || !loader_) return false;
-  const std::string path = artDir_.empty() ? d.file : artDir_ + "/" + d.file;
+  const std::string path = artDir_.empty() || d.externalFile ? d.file : artDir_ + "/" + d.file;
   Image strip;
   std::string error;
   if (!loader_(path, strip, error)) {

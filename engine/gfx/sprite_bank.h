@@ -44,6 +44,15 @@ class SpriteBank {
   // Marks a font's glyph sprite: while it has no art its placeholder frames are the built-in
   // pixel font's glyphs of these characters (frame n is glyph n).
   void setGlyphs(SpriteId id, std::u32string glyphs);
+  // A one-frame sprite from a picture file outside the content (a downloaded preview), sized
+  // from the picture, with its origin at (xorig, yorig) and the pixels exactly as read (no colour
+  // made transparent). The file is read now, through the loader; without a loader, or when the
+  // file is not a picture that the loader reads, the answer is kNoSprite with a log line.
+  // `assets` must be the ones the bank is attached to.
+  SpriteId addFromFile(Assets& assets, const std::string& path, double xorig = 0, double yorig = 0);
+  // Deletes a sprite made by addFromFile, with its pixels. Any other sprite is content that
+  // others draw too: it is left as it is and the answer is false.
+  bool removeFileSprite(Assets& assets, SpriteId id);
   // Drops the built pixels of one sprite or of all (the manifest or art changed).
   void invalidate(SpriteId id);
   void invalidateAll();
@@ -65,6 +74,7 @@ class SpriteBank {
   std::string artDir_;
   std::vector<Entry> entries_;
   std::uint32_t nextVersion_ = 1;
+  int nextFileSprite_ = 1;  // names the sprites made by addFromFile
 };
 
 }  // namespace engine::gfx

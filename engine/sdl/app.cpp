@@ -119,9 +119,10 @@ void App::install(World& world) {
   world.setInputSource(input_.get());
   world.ext<gfx::Display>().windowed = true;
   world.ext<gfx::Display>().fullscreen = fullscreen_;
+  SDL_GetWindowSize(window_, &world.ext<gfx::Display>().windowWidth, &world.ext<gfx::Display>().windowHeight);
 }
 
-bool App::saveScreenshot(Log& log) {
+bool App::saveScreenshot(Log& log, const std::string& p) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
@@ -133,7 +134,6 @@ bool App::saveScreenshot(Log& log) {
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  const std::string& p = opt_.screenshotPath;
   const bool png = p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0;
   // Written under a temporary name and renamed, so a reader never sees half a file.
   const std::string tmp = p + ".part";
@@ -165,11 +165,16 @@ int App::run(World& world) {
       fullscreen_ = display.fullscreen;
     }
     input_->setLetterbox(renderer_->letterbox());
+    SDL_GetWindowSize(window_, &display.windowWidth, &display.windowHeight);
 
     const auto workStart = Clock::now();
     world.step();
     ++frame;
-    if (!opt_.screenshotPath.empty() && frame == opt_.screenshotFrame) saveScreenshot(world.log());
+    if (!opt_.screenshotPath.empty() && frame == opt_.screenshotFrame) saveScreenshot(world.log(), opt_.screenshotPath);
+    if (!display.screenshotPath.empty()) {
+      const std::string path = display.screenshotPath;
+      display.screenshotDone(saveScreenshot(world.log(), path));
+    }
     SDL_RenderPresent(sdlRenderer_);
     const auto workEnd = Clock::now();
     const double work = std::chrono::duration<double>(workEnd - workStart).count();

@@ -44,7 +44,8 @@ class App {
   int run(World& world);
 
  private:
-  bool saveScreenshot(Log& log);
+  // The window's picture as it stands (the frame drawn, not yet shown) into a .png or .bmp file.
+  bool saveScreenshot(Log& log, const std::string& path);
 
   AppOptions opt_;
   SDL_Window* window_ = nullptr;
