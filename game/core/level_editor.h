@@ -1,6 +1,6 @@
 #pragma once
-// The level-editor saver and the two store hooks. No screen reaches them yet; they wait for the
-// level editor. They run in the caller's scope.
+// The level-editor saver. No screen reaches it yet; it waits for the level editor. It runs in the
+// caller's scope. (The two store hooks are in store_hooks.h.)
 #include <filesystem>
 #include <string>
 #include <string_view>
