@@ -28,8 +28,9 @@ std::string readAll(const fs::path& p) {
   return s.str();
 }
 
-// Not blank: several colours, and a fair share of pixels away from the most common one. (The
-// game's first frame is the language picker: green labels in frames, the selected one red.)
+// Not blank: several colours, and some pixels away from the most common one. (The game's first
+// frame is the language picker: thin green labels and frames on black, about half a percent of
+// the picture, so the share asked for is well below that.)
 void expectNotBlank(const fs::path& png) {
   SDL_Surface* raw = IMG_Load(png.c_str());
   ASSERT_NE(raw, nullptr) << png << ": " << IMG_GetError();
@@ -46,7 +47,7 @@ void expectNotBlank(const fs::path& png) {
   const long total = static_cast<long>(s->w) * s->h;
   SDL_FreeSurface(s);
   EXPECT_GE(counts.size(), 3u) << png << " shows " << counts.size() << " colours";
-  EXPECT_GT(total - most, total / 200) << png << " is nearly one colour";
+  EXPECT_GT(total - most, total / 1000) << png << " is nearly one colour";
 }
 
 TEST(EndToEnd, TheGameOpensAWindowDrawsAFrameAndQuitsCleanly) {
