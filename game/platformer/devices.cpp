@@ -1,0 +1,18 @@
+#include "game/platformer/devices.h"
+
+namespace quorvel {
+
+void registerDeviceKinds(engine::World& w) {
+  auto& k = w.kinds();
+  k.add<Obj_Ralentizador>("Obj_Ralentizador");
+  k.add<Obj_Potenciador>("Obj_Potenciador");
+  k.add<Obj_Oil>("Obj_Oil");
+  k.add<Obj_Jumper>("Obj_Jumper");
+  k.add<Obj_TeleporterW0>("Obj_TeleporterW0");
+  k.add<Obj_TeleporterW1>("Obj_TeleporterW1");
+  k.add<Obj_Spike_RealityChange>("Obj_Spike_RealityChange");
+  k.add<oPushBlock, oParSolid>("oPushBlock");
+  k.field("Type", &oPushBlock::Type);
+}
+
+}  // namespace quorvel
