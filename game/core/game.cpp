@@ -8,6 +8,7 @@
 #include "game/core/text.h"
 #include "game/hazards/standins.h"
 #include "game/platformer/platformer_base.h"
+#include "game/platformer/player.h"
 #include "game/ui/button_sys.h"
 
 namespace quorvel {
@@ -21,6 +22,7 @@ void registerGame(engine::World& world) {
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);
   registerHazardStandins(world);
+  registerPlayerKinds(world);
 }
 
 void loadGameContent(engine::World& world, const std::string& contentDir) {

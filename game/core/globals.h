@@ -14,6 +14,9 @@ struct GameGlobals {
   // (engine::gfx::FontId values; -1 until built).
   int Font_Default = -1;
   int Font_MainMenu = -1;
+  // The colour of the coloured platforms that are solid now: 0 red, 1 green, 2 blue. Every jump
+  // of the robot advances it; the level controller resets it when a level starts.
+  int PlatformActive = 0;
   // Where the save file lives (the platform's per-user save area; tests set their own folder).
   std::string saveDir;
 };

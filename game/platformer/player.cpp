@@ -1,0 +1,209 @@
+#include "game/platformer/player.h"
+
+#include <cmath>
+
+#include "engine/collision/collision.h"
+#include "engine/core/mathutil.h"
+#include "game/core/globals.h"
+#include "game/core/save_keys.h"
+#include "game/hazards/standins.h"
+#include "game/platformer/characters.h"
+#include "game/platformer/death.h"
+#include "game/platformer/devices.h"
+#include "game/platformer/guns.h"
+#include "game/platformer/movement.h"
+#include "game/platformer/terrain.h"
+
+namespace quorvel {
+
+namespace col = engine::collision;
+
+namespace {
+// The robot's collision box, whatever pose it draws.
+constexpr const char* kMaskSprite = "sPlayerMask";
+constexpr double kCameraDepth = -2;
+}  // namespace
+
+void advancePlatformCycle(engine::World& w) {
+  int& p = globals(w).PlatformActive;
+  p = p >= 2 ? 0 : p + 1;
+}
+
+// ------------------------------------------------------------------ creation
+
+void oPlayer::onCreate() {
+  engine::World& w = world();
+  depth = kDepth;
+  mask_index = w.assets().sprite(kMaskSprite);
+  facing = image_xscale < 0 ? LEFT : RIGHT;
+  InitialDistance = saveNumber(w, "Data_DistanceTravelled");
+  TotalDistance = InitialDistance;
+
+  Scr_PlayerInitalizeSprites(w, *this);
+  if (HasScarf) {
+    length = ScarfLength;
+    w1 = 3;
+    w2 = 2;
+    c1 = ScarfCol1;
+    c2 = ScarfCol2;
+    a1 = 1;
+    a2 = 1;
+    xscatter = 2;
+    yscatter = 3;
+    xdrift = 0;
+    ydrift = 2;
+    trail = TrailCreate(length, x + ScarfX, y + ScarfY);
+  }
+  sprite_index = IdleSPR;
+  image_speed = IdleImageSpeed;
+
+  if (!w.exists<oCamera>()) {
+    if (auto* cam = w.create<oCamera>(x, y)) cam->depth = kCameraDepth;
+  }
+}
+
+// ------------------------------------------------------------------ begin step: sensing
+
+void oPlayer::onBeginStep() {
+  engine::World& w = world();
+  const bool wasOnGround = onGround;
+  onGround = OnGround(w, *this, Gravedad);
+  // Landing squash.
+  if (!wasOnGround && onGround && v >= 0) {
+    yscale = 0.66;
+    xscale = 1.33;
+  }
+  cLeft = col::placeMeeting<oParSolid>(w, *this, x - 1, y);
+  cRight = col::placeMeeting<oParSolid>(w, *this, x + 1, y);
+
+  // The zone multiplier: a boost zone wins over a slow one.
+  m = 1;
+  if (col::placeMeeting<Obj_Ralentizador>(w, *this, x, y)) m = kSlowZone;
+  if (col::placeMeeting<Obj_Potenciador>(w, *this, x, y)) m = kBoostZone;
+
+  groundAccel = kGroundAccel * m;
+  if (!col::placeMeeting<Obj_Oil>(w, *this, x, y)) {
+    groundFric = kGroundFric * m;
+  } else {
+    if (state == JUMP) state = IDLE;
+    groundFric = kOilFric;
+  }
+  airAccel = kAirAccel * m;
+  airFric = kAirFric * m;
+  maxH = kMaxH * m;
+  maxV = kMaxV * m;
+  jumpHeight = kJumpHeight * m;
+  gravRise = kGravRise * m;
+  gravFall = kGravFall * m;
+  gravSlide = kGravSlide * m;
+}
+
+void oPlayer::onTimer(int n) {
+  if (n == 0) sticking = false;        // the wall cling ends
+  else if (n == 11) CanShoot = true;  // the machine gun may fire again
+}
+
+// ------------------------------------------------------------------ end step: motion
+
+// One whole pixel per step, ceil(|v|) steps, nothing carried to the next frame.
+void oPlayer::moveVertical() {
+  const double down = gravityUp() ? -1 : 1;
+  for (int i = 0; i < std::fabs(v); ++i) {
+    if (PlatformCheck(*this)) {
+      v = 0;
+      break;
+    }
+    y += engine::sign(v) * down;
+  }
+}
+
+// One whole pixel per step, ceil(|h|) steps. A one-pixel rise ahead is climbed and a one-pixel
+// drop followed, so slopes of one pixel per pixel keep the robot on the ground; the gravity side
+// decides which way is "up".
+void oPlayer::moveHorizontal() {
+  engine::World& w = world();
+  const double down = gravityUp() ? -1 : 1;
+  for (int i = 0; i < std::fabs(h); ++i) {
+    const double s = engine::sign(h);
+    const double ax = x + s;
+    bool blocked = col::placeMeeting<oParSolid>(w, *this, ax, y);
+    if (blocked) {
+      if (!col::placeMeeting<oParSolid>(w, *this, ax, y - down)) {
+        y -= down;  // step up
+        blocked = false;
+      }
+    } else if (!col::placeMeeting<oParSolid>(w, *this, ax, y + down) &&
+               col::placeMeeting<oParSolid>(w, *this, ax, y + 2 * down)) {
+      y += down;  // step down
+    }
+    if (!blocked) {
+      x = ax;
+      Distance += 0.01;
+      continue;
+    }
+    // A push block takes the robot's speed; the robot keeps it, so holding on keeps pushing.
+    if (auto* block = col::instancePlace<oPushBlock>(w, *this, ax, y)) block->h = h;
+    else h = 0;
+    break;
+  }
+}
+
+void oPlayer::onEndStep() {
+  engine::World& w = world();
+  moveVertical();
+  moveHorizontal();
+
+  const bool fellOut = gravityUp() ? y < -kFallMargin : y > w.roomHeight() + kFallMargin;
+  if (fellOut) {
+    Scr_PlayerKill(w, *this, kDeathFall);
+    return;
+  }
+  if (HasScarf) updateScarf();
+}
+
+// The scarf streams behind the motion; standing (or nearly still vertically) it hangs back from
+// the facing. The same for both gravity sides.
+void oPlayer::updateScarf() {
+  ydrift = -engine::sign(v);
+  xdrift = -engine::sign(h);
+  if (std::fabs(h) > std::fabs(v)) {
+    xscatter = 0;
+    yscatter = 4;
+  } else {
+    xscatter = 4;
+    yscatter = 0;
+  }
+  if (std::fabs(v) < jumpHeight * 0.5 && h == 0) {
+    xdrift = -engine::sign(facing) * (v != 0 ? 2 : 5);
+    ydrift = 0;
+    xscatter = 0;
+    yscatter = 2;
+  }
+  TrailUpdate(trail, x + facing, y + ScarfY);
+  TrailDrift(trail, xdrift, ydrift);
+  TrailScatter(world(), trail, xscatter, yscatter);
+}
+
+// ------------------------------------------------------------------ registration
+
+void registerPlayerKinds(engine::World& w) {
+  registerDeathKinds(w);
+  registerGunKinds(w);
+  registerDeviceKinds(w);
+  auto& k = w.kinds();
+  k.add<oPlayer>("oPlayer");
+  // The handlers run in this order; the first deadly one removes the robot.
+  k.contact<oPlayer, Obj_BulletTurret>();
+  k.contact<oPlayer, Obj_Pinchos>();
+  k.contact<oPlayer, Obj_PinchosSalir>();
+  k.contact<oPlayer, Obj_Spike_RealityChange>();
+  k.contact<oPlayer, Obj_Sierra>();
+  k.contact<oPlayer, oParSolid>();
+  k.contact<oPlayer, Obj_Arrow>();
+  k.contact<oPlayer, Obj_LavaUP>();
+  k.contact<oPlayer, Obj_Flame>();
+  k.contact<oPlayer, Obj_TeleporterW0>();
+  k.contact<oPlayer, Obj_TeleporterW1>();
+}
+
+}  // namespace quorvel

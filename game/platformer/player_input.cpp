@@ -1,0 +1,249 @@
+// The robot's step: controls, speeds, wall cling, jumps, the jump cut, shots, dust, squash and
+// the statistics.
+#include <array>
+#include <cmath>
+
+#include "engine/collision/collision.h"
+#include "engine/input/keys.h"
+#include "game/core/globals.h"
+#include "game/core/save_keys.h"
+#include "game/platformer/devices.h"
+#include "game/platformer/guns.h"
+#include "game/platformer/movement.h"
+#include "game/platformer/particles.h"
+#include "game/platformer/player.h"
+
+namespace quorvel {
+
+namespace col = engine::collision;
+namespace key = engine::input::key;
+using engine::input::PadAxis;
+using engine::input::PadButton;
+
+namespace {
+
+constexpr double kStretchX = 0.66, kStretchY = 1.33;  // take-off
+constexpr double kSquashRelax = 0.05;                  // per frame back toward 1
+constexpr double kWallJumpRise = 1.1;                  // x jumpHeight
+constexpr double kWallJumpPush = 0.75 * 1.2;           // x jumpHeight, pressing toward the wall
+constexpr double kJumpCut = 0.25;
+constexpr double kDustSpread = 8;    // px either side of the robot
+constexpr double kDustAngle = 45;    // degrees either side of the base direction
+constexpr double kSoundPriority = 10;
+constexpr int kJumpKeys[] = {key::W, key::Up, key::Space};
+
+// Machine gun: one bullet every 4 frames while jump is held.
+constexpr double kMachinegunRecoil = -1, kMachinegunSpeed = 12, kMachinegunReduction = 0.5,
+                 kMachinegunMinSpeed = 3, kMachinegunRate = 4;
+// Shotgun: a fan of five pellets per press.
+constexpr double kShotgunRecoil = -4, kShotgunSpeed = 27, kShotgunReduction = 4, kShotgunMinSpeed = 3;
+constexpr int kShotgunPellets = 5;
+constexpr double kShotgunFanStart = 254, kShotgunFanStep = 8;  // gravity down; 180 less for up
+// Laser gun: one beam per press.
+constexpr double kLasergunRecoil = -2;
+constexpr double kBulletStart = 8, kBeamStart = 7;  // px from the robot toward the gravity side
+
+}  // namespace
+
+void oPlayer::Scr_Inputs_GetKeys() {
+  engine::World& w = world();
+  const engine::input::InputState& in = w.input();
+  kJump = kJumpHold = kJumpRelease = false;
+  for (int k : kJumpKeys) {
+    kJump = kJump || in.keyPressed(k);
+    kJumpHold = kJumpHold || in.keyDown(k);
+    kJumpRelease = kJumpRelease || in.keyReleased(k);
+  }
+  kLeft = in.keyDown(key::A) || in.keyDown(key::Left);
+  kRight = in.keyDown(key::D) || in.keyDown(key::Right);
+
+  // Only the first gamepad plays the robot.
+  if (in.padConnected(0)) {
+    const double s = saveNumber(w, "Sys_GamePadSensibility");
+    const double stick = in.padAxis(0, PadAxis::LeftX);
+    kJump = kJump || in.padPressed(0, PadButton::Face1);
+    kJumpHold = kJumpHold || in.padDown(0, PadButton::Face1);
+    kJumpRelease = kJumpRelease || in.padReleased(0, PadButton::Face1);
+    kLeft = kLeft || in.padDown(0, PadButton::PadLeft) || stick < -s;
+    kRight = kRight || in.padDown(0, PadButton::PadRight) || stick > s;
+  }
+}
+
+void oPlayer::onStep() {
+  engine::World& w = world();
+  Scr_Inputs_GetKeys();
+
+  const double accel = onGround ? groundAccel : airAccel;
+  const double fric = onGround ? groundFric : airFric;
+
+  // Wall cling: armed on the ground or away from the walls; pressing away from a wall in the air
+  // holds the horizontal speed for a few frames, so a wall jump can still be made.
+  if ((!cLeft && !cRight) || onGround) {
+    canStick = true;
+    sticking = false;
+  }
+  if (((kRight && cLeft) || (kLeft && cRight)) && canStick && !onGround) {
+    timer[0] = clingTime;
+    sticking = true;
+    canStick = false;
+  }
+
+  // Gravity: slower sliding down a wall.
+  if (!onGround) {
+    state = JUMP;
+    const double g = ((cLeft || cRight) && v >= 0) ? gravSlide : v < 0 ? gravRise : gravFall;
+    v = Approach(v, maxV, g);
+  }
+
+  // Running: reversing brakes first, then accelerates, in the same frame.
+  if (kLeft && !kRight && !sticking) {
+    facing = LEFT;
+    if (h > 0) h = Approach(h, 0, fric);
+    h = Approach(h, -maxH, accel);
+    if (onGround) state = RUN;
+  }
+  if (kRight && !kLeft && !sticking) {
+    facing = RIGHT;
+    if (h < 0) h = Approach(h, 0, fric);
+    h = Approach(h, maxH, accel);
+    if (onGround) state = RUN;
+  }
+  if (!kLeft && !kRight) h = Approach(h, 0, fric);
+  if (onGround && h == 0) state = IDLE;
+
+  // Wall jumps: off a wall on the left, then off one on the right (both when touching both).
+  if (kJump && cLeft && !onGround) {
+    xscale = kStretchX;
+    yscale = kStretchY;
+    advancePlatformCycle(w);
+    playHop();
+    jumpDust(0);
+    v = -jumpHeight * kWallJumpRise;
+    h = kLeft ? jumpHeight * kWallJumpPush : maxH;
+    Jumping = true;
+  }
+  if (kJump && cRight && !onGround) {
+    xscale = kStretchX;
+    yscale = kStretchY;
+    advancePlatformCycle(w);
+    playHop();
+    jumpDust(180);
+    v = -jumpHeight * kWallJumpRise;
+    h = kRight ? -jumpHeight * kWallJumpPush : -maxH;
+    Jumping = true;
+  }
+
+  // Ground jump, or the jump cut: releasing early while still rising fast keeps a quarter.
+  if (kJump && onGround) {
+    xscale = kStretchX;
+    yscale = kStretchY;
+    playHop();
+    jumpDust(90);
+    v = -jumpHeight;
+    state = JUMP;
+    Jumping = true;
+    saveGame(w).set("Data_TotalJumps", saveNumber(w, "Data_TotalJumps") + 1);
+    advancePlatformCycle(w);
+  } else if (kJumpRelease) {
+    if (-jumpHeight <= v && v < 0) v *= kJumpCut;
+  }
+
+  // In the air the robot faces away from the wall it touches.
+  if (!onGround) {
+    if (cLeft) facing = RIGHT;
+    if (cRight) facing = LEFT;
+  }
+  if (kJumpRelease) Jumping = false;
+
+  fire();
+
+  // Running dust: a chance per frame by the particle setting.
+  if (state == RUN && w.rng().random(100) > Scr_Settings_NumbParticles(w, 80, 85, 95, 110)) {
+    auto& rng = w.rng();
+    if (auto* d = w.create<oParticle>(x + rng.randomRange(-kDustSpread, kDustSpread), w.bbox(*this).bottom)) {
+      d->depth = 0;
+      d->setDirection(90 + rng.randomRange(-kDustAngle, kDustAngle));
+    }
+  }
+
+  xscale = Approach(xscale, 1, kSquashRelax);
+  yscale = Approach(yscale, 1, kSquashRelax);
+
+  TotalDistance = Distance + InitialDistance;
+  saveGame(w).set("Data_DistanceTravelled", TotalDistance);
+}
+
+void oPlayer::jumpDust(double baseDirection) {
+  engine::World& w = world();
+  auto& rng = w.rng();
+  const int n = static_cast<int>(Scr_Settings_NumbParticles(w, 4, 3, 2, 0));
+  const double bottom = w.bbox(*this).bottom;
+  for (int i = 0; i < n; ++i) {
+    auto* d = w.create<oParticle>(x + rng.randomRange(-kDustSpread, kDustSpread), bottom);
+    if (!d) break;
+    d->depth = 0;
+    d->setDirection(baseDirection + rng.randomRange(-kDustAngle, kDustAngle));
+  }
+}
+
+void oPlayer::playHop() {
+  engine::World& w = world();
+  auto& audio = w.audio();
+  const engine::SoundId s = w.assets().sound("S_Hop");
+  if (s == engine::kNoSound || audio.isPlaying(s)) return;
+  const engine::audio::Voice voice = audio.play(s, kSoundPriority, false);
+  if (voice.valid()) audio.setGain(voice, saveNumber(w, "Sys_SFXVol") / 10);
+}
+
+// ------------------------------------------------------------------ firing
+
+bool oPlayer::canFire() {
+  return !onGround && !cLeft && !cRight && CanShoot && !Jumping && Bullets > 0 &&
+         !col::placeMeeting<Obj_Jumper>(world(), *this, x, y);
+}
+
+// The shots go toward the gravity side and push the robot the other way.
+void oPlayer::fire() {
+  const bool machinegun = Gun == kGunMachinegun, shotgun = Gun == kGunShotgun, lasergun = Gun == kGunLasergun;
+  const bool trigger = machinegun ? kJumpHold : (shotgun || lasergun) && kJump;
+  if (!trigger || !canFire()) return;
+  engine::World& w = world();
+  const bool up = gravityUp();
+  const double toward = up ? -1 : 1;  // screen y toward the gravity side
+  const double down = up ? 90 : 270;  // direction toward the gravity side
+
+  GunShot shot;
+  shot.x = x;
+  if (machinegun) {
+    v = kMachinegunRecoil;
+    static constexpr std::array<double, 3> spread = {-2, 0, 2};
+    shot.y = y + kBulletStart * toward;
+    shot.direction = down + spread[static_cast<std::size_t>(w.rng().irandom(2))];
+    shot.speed = kMachinegunSpeed;
+    shot.SpeedReduction = kMachinegunReduction;
+    shot.MinSpeed = kMachinegunMinSpeed;
+    Scr_GunShoot(w, shot);
+    CanShoot = false;
+    timer[11] = kMachinegunRate;
+  } else if (shotgun) {
+    v = kShotgunRecoil;
+    shot.y = y + kBulletStart * toward;
+    shot.speed = kShotgunSpeed;
+    shot.SpeedReduction = kShotgunReduction;
+    shot.MinSpeed = kShotgunMinSpeed;
+    shot.sprite = "Spr_GunBulletShotgun";
+    const double start = up ? kShotgunFanStart - 180 : kShotgunFanStart;
+    for (int i = 0; i < kShotgunPellets; ++i) {
+      shot.direction = start + kShotgunFanStep * i;
+      Scr_GunShoot(w, shot);
+    }
+  } else {
+    v = kLasergunRecoil;
+    shot.kind = GunShot::Kind::Beam;
+    shot.y = y + kBeamStart * toward;
+    Scr_GunShoot(w, shot);
+  }
+  Bullets -= 1;
+}
+
+}  // namespace quorvel
