@@ -110,7 +110,8 @@ class oPlayer : public engine::Instance {
   // rounds left, not on a jump booster).
   bool canFire();
   void fire();
-  // The pose sprite for the present state, speed and surroundings.
+  // The pose sprite for the present state, speed and surroundings; standing or running it also
+  // takes that pose's animation speed (a jump keeps the speed it had).
   engine::SpriteId pose();
   // Where the body is drawn: the squash offset is added while standing.
   double drawY() const;
