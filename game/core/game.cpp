@@ -10,6 +10,7 @@
 #include "game/platformer/platformer_base.h"
 #include "game/platformer/player.h"
 #include "game/ui/button_sys.h"
+#include "game/ui/menu_selector.h"
 
 namespace quorvel {
 
@@ -18,6 +19,7 @@ void registerGame(engine::World& world) {
   registerCoreKinds(world);
   registerStartup(world);
   registerButtonSys(world);
+  registerMenuScreens(world);
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);

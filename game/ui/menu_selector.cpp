@@ -1,8 +1,44 @@
 #include "game/ui/menu_selector.h"
 
+#include "game/core/god.h"
+#include "game/ui/menu_drawing.h"
+#include "game/ui/menu_screens.h"
+#include "game/ui/shop_buttons.h"
+
 namespace quorvel {
 
-// Stand-in until the main-menu screens exist.
-void Obj_MenuSelector::BuildMenuScreen() {}
+void Obj_MenuSelector::onCreate() {
+  engine::World& w = world();
+  w.view().angle = 0;
+  stopPadVibration(w);
+  BuildMenuScreen();
+}
+
+void Obj_MenuSelector::BuildMenuScreen() {
+  const Obj_God* god = world().first<Obj_God>();
+  if (!god) return;
+  build(god->MenuSection);
+}
+
+void Obj_MenuSelector::BuildMainMenu() { build(Section_MainMenu); }
+void Obj_MenuSelector::BuildSettings() { build(Section_Settings); }
+void Obj_MenuSelector::BuildModeSelector() { build(Section_SinglePlayer); }
+void Obj_MenuSelector::BuildChapterSelector() { build(Section_ChapterSelector); }
+void Obj_MenuSelector::BuildChallengeSelector() { build(Section_ChallengeSelector); }
+void Obj_MenuSelector::BuildGameServices() { build(Section_GameServices); }
+void Obj_MenuSelector::BuildSocialMedia() { build(Section_SocialMedia); }
+
+void Obj_MenuSelector::build(int section) {
+  engine::World& w = world();
+  Jump = menuJump(w);
+  if (auto screen = menuScreenButtons(w, section, Jump)) applyButtonScreen(w, *screen);
+}
+
+void Obj_MenuSelector::onDraw() { drawMenuSelector(world()); }
+
+void registerMenuScreens(engine::World& w) {
+  w.kinds().add<Obj_MenuSelector>("Obj_MenuSelector");
+  w.kinds().add<Obj_ShopButtons>("Obj_ShopButtons");
+}
 
 }  // namespace quorvel

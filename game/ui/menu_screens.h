@@ -1,0 +1,117 @@
+#pragma once
+// The buttons of the ten main-menu screens: which rows each screen has, where they stand, what
+// they read and which action they carry. Obj_MenuSelector hands them to the button widget; the
+// drawing of the menu reads the same names and layout constants.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "game/ui/button_sys.h"
+
+namespace quorvel {
+
+// Obj_God's MenuSection: the screen the main menu shows.
+inline constexpr int Section_MainMenu = 0;
+inline constexpr int Section_Settings = 1;
+inline constexpr int Section_SinglePlayer = 2;
+inline constexpr int Section_ChapterSelector = 3;
+inline constexpr int Section_ChallengeSelector = 4;
+inline constexpr int Section_GameServices = 5;
+inline constexpr int Section_Credits = 6;
+inline constexpr int Section_Statistics = 7;
+inline constexpr int Section_DeleteSaveGame = 8;
+inline constexpr int Section_SocialMedia = 9;
+
+// The action codes the menu's rows carry (the widget's table runs them).
+namespace menu_action {
+inline constexpr int None = kActionNone;
+inline constexpr int SinglePlayer = 0;
+inline constexpr int Shop = 3;
+inline constexpr int Settings = 4;
+inline constexpr int Credits = 5;
+inline constexpr int ExitGame = 6;
+inline constexpr int StoryMode = 7;
+inline constexpr int TimeTrialMode = 8;
+inline constexpr int HardcoreMode = 9;
+inline constexpr int MirrorMode = 10;
+inline constexpr int BackToMainMenu = 11;
+inline constexpr int PickChapter = 12;
+inline constexpr int BackToModes = 13;
+inline constexpr int PickChallenge = 14;
+inline constexpr int BackToChapters = 15;
+inline constexpr int MusicVolumeDown = 16;
+inline constexpr int MusicVolumeUp = 17;
+inline constexpr int SFXVolumeDown = 18;
+inline constexpr int SFXVolumeUp = 19;
+inline constexpr int Particles = 20;
+inline constexpr int Decorations = 21;
+inline constexpr int PadSensibilityDown = 22;
+inline constexpr int PadSensibilityUp = 23;
+inline constexpr int PadVibrationDown = 24;
+inline constexpr int PadVibrationUp = 25;
+inline constexpr int ToggleFullScreen = 26;
+inline constexpr int ToggleShowFPS = 27;
+inline constexpr int ToggleDebugOverlay = 28;
+inline constexpr int ChangeLanguage = 29;
+inline constexpr int BackToChallenge = 30;
+inline constexpr int GameServices = 38;
+inline constexpr int GooglePlayLogInOut = 39;
+inline constexpr int ShowAchievements = 40;
+inline constexpr int ShowLeaderboards = 41;
+inline constexpr int Statistics = 42;
+inline constexpr int DeleteSaveGame = 43;
+inline constexpr int DeleteSaveConfirm = 44;
+inline constexpr int SocialMedia = 45;
+inline constexpr int LinkWebPage = 46;
+inline constexpr int LinkSoundCloud = 52;
+inline constexpr int ShopBack = 56;
+}  // namespace menu_action
+
+// Colours of the menus (blue in the high byte).
+inline constexpr int kMenuWhite = 16777215;
+inline constexpr int kMenuGreen = 65280;
+inline constexpr int kMenuRed = 255;
+
+// The widget style a screen sets with Scr_ButtonSys_Reset.
+struct ButtonStyle {
+  int HAlign = 1, VAlign = 1;
+  double MouseMargin = 11;
+  int GrowEffect = 0;
+  int ButtonsDrawRectangles = 1, ButtonsJustOutline = 1, ButtonsSameSize = 1;
+  int ButtonsTextNotSetCol = kMenuWhite, ButtonsTextSetCol = kMenuWhite;
+  int ButtonsRectNotSetCol = kMenuGreen, ButtonsRectSetCol = kMenuRed;
+  int Font = -1;
+};
+
+// One screen's buttons: the style, then rows 0 to n - 1 in index order.
+struct ButtonScreen {
+  ButtonStyle style;
+  std::vector<ButtonRow> rows;
+};
+
+// Empties the widget with the screen's style and adds its rows in index order.
+void applyButtonScreen(engine::World& w, const ButtonScreen& screen);
+
+// Layout of the column screens, in interface-layer pixels.
+inline constexpr double kMenuYStart = 130;
+inline constexpr double kMenuButtonScale = 2.5;
+inline constexpr double kMenuMouseMargin = 11;
+// The height of "W" in the menu font at scale 1 (0 while the font cannot be measured).
+double menuFontHeightW(engine::World& w);
+// The row step: the height of "W" plus twice the mouse margin plus 20.
+double menuJump(engine::World& w);
+// The column's x: half the room's width, taken as an interface-layer coordinate.
+double menuColumnX(engine::World& w);
+
+// The buttons of screen `section` (a MenuSection value) as they stand now, with row step `jump`;
+// nullopt for a value outside 0..9. Reads Obj_God, the save map, the platform and the phone
+// services' state; changes nothing.
+std::optional<ButtonScreen> menuScreenButtons(engine::World& w, int section, double jump);
+
+// Whether level `level` of `chapter` counts as completed in `mode` (only the four mode names
+// are looked up; a missing key counts as not completed).
+bool levelCompleted(engine::World& w, std::string_view mode, int chapter, int level);
+
+}  // namespace quorvel
