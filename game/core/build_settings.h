@@ -88,4 +88,14 @@ inline constexpr std::string_view kUrlYouTube = "https://example.org/studio/vide
 inline constexpr std::string_view kUrlGameJolt = "https://example.org/studio/games";
 inline constexpr std::string_view kUrlSoundCloud = "https://example.org/studio/music";
 
+// --- the credits: the people named on the credits screen (upper case, the same in every
+// language) ---
+inline constexpr std::string_view kCreditsCreator = "DEVELOPER";
+inline constexpr std::string_view kCreditsMainArtist = "ARTIST";
+// Translators, in the order Spanish and English, French, Portuguese.
+inline constexpr std::array<std::string_view, 3> kCreditsTranslators{"TRANSLATOR ONE", "TRANSLATOR TWO",
+                                                                      "TRANSLATOR THREE"};
+inline constexpr std::array<std::string_view, 5> kCreditsCollaborators{
+    "COLLABORATOR ONE", "COLLABORATOR TWO", "COLLABORATOR THREE", "COLLABORATOR FOUR", "COLLABORATOR FIVE"};
+
 }  // namespace quorvel::build

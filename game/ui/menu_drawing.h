@@ -19,7 +19,7 @@ struct MenuSelection {
 };
 MenuSelection widgetSelection(engine::World& w);
 
-// "C:\MAIN MENU\...\" for the screen `section`; "" for the screens without a header.
+// "C:\MAIN MENU\...\" for the screen `section`.
 std::string menuPathLine(engine::World& w, int section);
 // The description shown in the pane for the selection on screen `section`; nullopt when the
 // screen has no text for it.

@@ -26,8 +26,14 @@ void applyButtonScreen(engine::World& w, const ButtonScreen& s) {
   }
 }
 
-// Until the drawing layer measures fonts: the placeholder glyph height.
-double menuFontHeightW(engine::World&) { return 10; }
+double menuFontHeightW(engine::World& w) {
+  engine::gfx::Renderer& g = w.gfx();
+  const engine::gfx::FontId previous = g.font();
+  g.setFont(globals(w).Font_MainMenu);
+  const double h = g.textHeight("W");
+  g.setFont(previous);
+  return h;
+}
 
 double menuJump(engine::World& w) { return menuFontHeightW(w) + 2 * kMenuMouseMargin + 20; }
 

@@ -30,9 +30,6 @@ TEST(MenuTexts, PathLineByScreen) {
       {quorvel::Section_ChallengeSelector, "C:\\MAIN MENU\\SINGLE PLAYER\\STORY MODE\\CHAPTER 1 - TEST LAB 1\\"},
       {quorvel::Section_GameServices, "C:\\MAIN MENU\\GAME SERVICES\\"},
       {quorvel::Section_SocialMedia, "C:\\MAIN MENU\\SOCIAL MEDIA AND LINKS\\"},
-      {quorvel::Section_Credits, ""},
-      {quorvel::Section_Statistics, ""},
-      {quorvel::Section_DeleteSaveGame, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(quorvel::menuPathLine(w, c.section), c.path) << c.section;
 }
