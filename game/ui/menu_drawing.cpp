@@ -14,9 +14,16 @@
 namespace quorvel {
 
 namespace svc = engine::services;
-namespace act = menu_action;
 
-MenuSelection widgetSelection(engine::World&) { return {}; }
+MenuSelection widgetSelection(engine::World& w) {
+  MenuSelection sel;
+  if (const Obj_ButtonSys* b = w.first<Obj_ButtonSys>()) {
+    sel.hasButtons = b->hasTable();
+    sel.vert = b->vert;
+    sel.action = b->selectedRowAction();
+  }
+  return sel;
+}
 
 std::string menuPathLine(engine::World& w, int section) {
   auto label = [&](int id) { return Scr_Trans_Menu_Buttons(w, id) + "\\"; };
@@ -56,28 +63,28 @@ std::optional<int> menuDescriptionId(engine::World& w, int section, const MenuSe
       if (r == 4) return 11;
       return std::nullopt;
     case Section_ChapterSelector:
-      if (a == act::PickChapter) return 12 + r;
-      if (a == act::BackToModes) return 11;
-      if (a == act::None) return -3;
+      if (a == Action_PickChapter) return 12 + r;
+      if (a == Action_BackToModes) return 11;
+      if (a == Action_None) return -3;
       return std::nullopt;
     case Section_ChallengeSelector:
-      if (a == act::PickChallenge) return 20;
-      if (a == act::BackToChapters) return 11;
-      if (a == act::None) return god && god->CurrentChapter == 8 && r + 1 > 8 ? -2 : -3;
+      if (a == Action_PickChallenge) return 20;
+      if (a == Action_BackToChapters) return 11;
+      if (a == Action_None) return god && god->CurrentChapter == 8 && r + 1 > 8 ? -2 : -3;
       return std::nullopt;
     case Section_GameServices:
       switch (a) {
-        case act::GooglePlayLogInOut: return svc::gameServices(w).signedIn() ? 47 : 46;
-        case act::ShowAchievements: return 48;
-        case act::ShowLeaderboards: return 49;
-        case act::Statistics: return 50;
-        case act::DeleteSaveGame: return 51;
-        case act::BackToMainMenu: return 11;
+        case Action_GooglePlayLogInOut: return svc::gameServices(w).signedIn() ? 47 : 46;
+        case Action_ShowAchievements: return 48;
+        case Action_ShowLeaderboards: return 49;
+        case Action_Statistics: return 50;
+        case Action_DeleteSaveGame: return 51;
+        case Action_BackToMainMenu: return 11;
         default: return std::nullopt;
       }
     case Section_SocialMedia:
-      if (a >= act::LinkWebPage && a <= act::LinkSoundCloud) return a + 7;
-      if (a == act::BackToMainMenu) return 11;
+      if (a >= Action_LinkWebPage && a <= Action_LinkSoundCloud) return a + 7;
+      if (a == Action_BackToMainMenu) return 11;
       return std::nullopt;
     default: return std::nullopt;
   }
@@ -202,7 +209,7 @@ void drawHeaderAndPane(engine::World& w, const Obj_God& god) {
   const MenuSelection sel = widgetSelection(w);
   if (!sel.hasButtons) return;
   if (section == Section_Settings) drawSettingNames(w);
-  if (section == Section_ChallengeSelector && sel.action == act::PickChallenge)
+  if (section == Section_ChallengeSelector && sel.action == Action_PickChallenge)
     drawLevelPanel(w, f, god, sel.vert + 1);
   if (auto id = menuDescriptionId(w, section, sel)) {
     g.setColour(kMenuWhite);

@@ -15,7 +15,7 @@ namespace quorvel {
 struct MenuSelection {
   bool hasButtons = false;
   int vert = 0;
-  int action = -999;
+  int action = -999;  // kActionNone
 };
 MenuSelection widgetSelection(engine::World& w);
 

@@ -12,7 +12,6 @@
 namespace quorvel {
 
 namespace svc = engine::services;
-namespace act = menu_action;
 
 void applyButtonScreen(engine::World& w, const ButtonScreen& s) {
   const ButtonStyle& st = s.style;
@@ -95,52 +94,52 @@ GodView godView(engine::World& w) {
 }
 
 void mainMenu(engine::World& w, Column& c) {
-  c.add(0, label(w, 0), act::SinglePlayer);
+  c.add(0, label(w, 0), Action_SinglePlayer);
   // The multiplayer, level-editor and shop places: not open yet.
-  for (int k = 1; k <= 3; ++k) c.add(k, label(w, -2), act::None);
-  c.add(4, label(w, 4), act::Settings);
-  c.add(5, label(w, 38), act::GameServices);
-  c.add(6, label(w, 39), act::SocialMedia);
-  c.add(7, label(w, 5), act::Credits);
-  c.add(10, label(w, 6), act::ExitGame);
+  for (int k = 1; k <= 3; ++k) c.add(k, label(w, -2), Action_None);
+  c.add(4, label(w, 4), Action_Settings);
+  c.add(5, label(w, 38), Action_GameServices);
+  c.add(6, label(w, 39), Action_SocialMedia);
+  c.add(7, label(w, 5), Action_Credits);
+  c.add(10, label(w, 6), Action_ExitGame);
 }
 
 void modeSelector(engine::World& w, Column& c) {
-  c.add(0, label(w, 7), act::StoryMode);
-  c.add(1, label(w, 8), act::TimeTrialMode);
-  c.add(2, label(w, 9), act::HardcoreMode);
-  c.add(3, label(w, 10), act::MirrorMode);
-  c.add(10, label(w, 11), act::BackToMainMenu);
+  c.add(0, label(w, 7), Action_StoryMode);
+  c.add(1, label(w, 8), Action_TimeTrialMode);
+  c.add(2, label(w, 9), Action_HardcoreMode);
+  c.add(3, label(w, 10), Action_MirrorMode);
+  c.add(10, label(w, 11), Action_BackToMainMenu);
 }
 
 void chapterSelector(engine::World& w, Column& c) {
   const GodView god = godView(w);
-  c.add(0, label(w, 12) + " 1", act::PickChapter, 1.0);
+  c.add(0, label(w, 12) + " 1", Action_PickChapter, 1.0);
   // A chapter opens with level 10 of the chapter before it, in the same mode.
   for (int prev = 1; prev <= 7; ++prev) {
     if (levelCompleted(w, god.mode, prev, 10))
-      c.add(prev, label(w, 12) + " " + std::to_string(prev + 1), act::PickChapter, double(prev + 1));
+      c.add(prev, label(w, 12) + " " + std::to_string(prev + 1), Action_PickChapter, double(prev + 1));
     else
-      c.add(prev, label(w, -3), act::None);
+      c.add(prev, label(w, -3), Action_None);
   }
-  c.add(10, label(w, 13), act::BackToModes);
+  c.add(10, label(w, 13), Action_BackToModes);
 }
 
 void challengeSelector(engine::World& w, Column& c) {
   const GodView god = godView(w);
   const int chapter = god.chapter;
-  c.add(0, label(w, 14) + " 1", act::PickChallenge, 1.0);
+  c.add(0, label(w, 14) + " 1", Action_PickChallenge, 1.0);
   // A challenge opens with the level before it. Play ends after level 8 of chapter 8: the places
   // of its challenges 9 and 10 only ever say they are coming.
   for (int prev = 1; prev <= 9; ++prev) {
     if (!levelCompleted(w, god.mode, chapter, prev))
-      c.add(prev, label(w, -3), act::None);
+      c.add(prev, label(w, -3), Action_None);
     else if (chapter == 8 && prev > 7)
-      c.add(prev, label(w, -2), act::None);
+      c.add(prev, label(w, -2), Action_None);
     else
-      c.add(prev, label(w, 14) + " " + std::to_string(prev + 1), act::PickChallenge, double(prev + 1));
+      c.add(prev, label(w, 14) + " " + std::to_string(prev + 1), Action_PickChallenge, double(prev + 1));
   }
-  c.add(10, label(w, 13), act::BackToChapters);
+  c.add(10, label(w, 13), Action_BackToChapters);
 }
 
 std::string toggleLabel(engine::World& w, std::string_view key) {
@@ -158,24 +157,24 @@ void settings(engine::World& w, ButtonScreen& s, double jump) {
   auto at = [&](double dx, double steps, int column, int row, std::string text, int action) {
     s.rows.push_back(textButton(x + dx, kMenuYStart + steps * jump, column, row, std::move(text), action));
   };
-  at(170, 0, 0, 0, " - ", act::MusicVolumeDown);
-  at(270, 0, 1, 0, " + ", act::MusicVolumeUp);
-  at(170, 1, 0, 1, " - ", act::SFXVolumeDown);
-  at(270, 1, 1, 1, " + ", act::SFXVolumeUp);
-  at(220, 2, 0, 2, levelLabel(w, "Sys_Particles"), act::Particles);
-  at(220, 3, 0, 3, levelLabel(w, "Sys_Decorations"), act::Decorations);
-  at(170, 4, 0, 4, " - ", act::PadSensibilityDown);
-  at(270, 4, 1, 4, " + ", act::PadSensibilityUp);
-  at(170, 5, 0, 5, " - ", act::PadVibrationDown);
-  at(270, 5, 1, 5, " + ", act::PadVibrationUp);
-  at(220, 6, 0, 6, toggleLabel(w, phone ? "Sys_PowerSave" : "Sys_FullScreen"), act::ToggleFullScreen);
-  at(220, 7, 0, 7, toggleLabel(w, "Sys_ShowFPS"), act::ToggleShowFPS);
-  at(220, 8, 0, 8, toggleLabel(w, "Sys_DebugOverlay"), act::ToggleDebugOverlay);
-  at(0, 9.1, 0, 9, label(w, 25), act::ChangeLanguage);
+  at(170, 0, 0, 0, " - ", Action_MusicVolumeDown);
+  at(270, 0, 1, 0, " + ", Action_MusicVolumeUp);
+  at(170, 1, 0, 1, " - ", Action_SFXVolumeDown);
+  at(270, 1, 1, 1, " + ", Action_SFXVolumeUp);
+  at(220, 2, 0, 2, levelLabel(w, "Sys_Particles"), Action_Particles);
+  at(220, 3, 0, 3, levelLabel(w, "Sys_Decorations"), Action_Decorations);
+  at(170, 4, 0, 4, " - ", Action_PadSensibilityDown);
+  at(270, 4, 1, 4, " + ", Action_PadSensibilityUp);
+  at(170, 5, 0, 5, " - ", Action_PadVibrationDown);
+  at(270, 5, 1, 5, " + ", Action_PadVibrationUp);
+  at(220, 6, 0, 6, toggleLabel(w, phone ? "Sys_PowerSave" : "Sys_FullScreen"), Action_ToggleFullScreen);
+  at(220, 7, 0, 7, toggleLabel(w, "Sys_ShowFPS"), Action_ToggleShowFPS);
+  at(220, 8, 0, 8, toggleLabel(w, "Sys_DebugOverlay"), Action_ToggleDebugOverlay);
+  at(0, 9.1, 0, 9, label(w, 25), Action_ChangeLanguage);
   if (god.inLevel)
-    at(0, 10.2, 0, 10, label(w, -5), act::BackToChallenge);
+    at(0, 10.2, 0, 10, label(w, -5), Action_BackToChallenge);
   else
-    at(0, 10.2, 0, 10, label(w, 11), act::BackToMainMenu);
+    at(0, 10.2, 0, 10, label(w, 11), Action_BackToMainMenu);
 }
 
 void gameServices(engine::World& w, Column& c) {
@@ -183,29 +182,29 @@ void gameServices(engine::World& w, Column& c) {
   if (kind == svc::PlatformKind::Android) {
     svc::GameServices& gs = svc::gameServices(w);
     if (gs.available() && gs.signedIn()) {
-      c.add(0, label(w, 40), act::GooglePlayLogInOut);
-      c.add(1, label(w, 41), act::ShowAchievements);
-      c.add(2, label(w, 42), act::ShowLeaderboards);
-      c.add(3, label(w, 43), act::Statistics);
-      c.add(4, label(w, 44), act::DeleteSaveGame);
+      c.add(0, label(w, 40), Action_GooglePlayLogInOut);
+      c.add(1, label(w, 41), Action_ShowAchievements);
+      c.add(2, label(w, 42), Action_ShowLeaderboards);
+      c.add(3, label(w, 43), Action_Statistics);
+      c.add(4, label(w, 44), Action_DeleteSaveGame);
     } else {
-      c.add(0, label(w, 40), act::GooglePlayLogInOut);
-      c.add(1, label(w, 43), act::Statistics);
-      c.add(2, label(w, 44), act::DeleteSaveGame);
+      c.add(0, label(w, 40), Action_GooglePlayLogInOut);
+      c.add(1, label(w, 43), Action_Statistics);
+      c.add(2, label(w, 44), Action_DeleteSaveGame);
     }
   } else {
-    c.add(0, label(w, 41), act::ShowAchievements);
-    c.add(1, label(w, 42), act::ShowLeaderboards);
-    c.add(2, label(w, 43), act::Statistics);
-    c.add(3, label(w, 44), act::DeleteSaveGame);
+    c.add(0, label(w, 41), Action_ShowAchievements);
+    c.add(1, label(w, 42), Action_ShowLeaderboards);
+    c.add(2, label(w, 43), Action_Statistics);
+    c.add(3, label(w, 44), Action_DeleteSaveGame);
   }
-  c.add(10, label(w, 11), act::BackToMainMenu);
+  c.add(10, label(w, 11), Action_BackToMainMenu);
 }
 
 void socialMedia(engine::World& w, Column& c) {
   // Labels 45 to 51 go with the link codes 46 to 52.
-  for (int k = 0; k <= 6; ++k) c.add(k, label(w, 45 + k), act::LinkWebPage + k);
-  c.add(10, label(w, 11), act::BackToMainMenu);
+  for (int k = 0; k <= 6; ++k) c.add(k, label(w, 45 + k), Action_LinkWebPage + k);
+  c.add(10, label(w, 11), Action_BackToMainMenu);
 }
 
 }  // namespace
@@ -225,11 +224,11 @@ std::optional<ButtonScreen> menuScreenButtons(engine::World& w, int section, dou
     case Section_ChapterSelector: chapterSelector(w, c); break;
     case Section_ChallengeSelector: challengeSelector(w, c); break;
     case Section_GameServices: gameServices(w, c); break;
-    case Section_Credits: s.rows.push_back(textButton(640, 680, 0, 0, label(w, 11), act::BackToMainMenu)); break;
-    case Section_Statistics: s.rows.push_back(textButton(640, 680, 0, 0, label(w, 13), act::GameServices)); break;
+    case Section_Credits: s.rows.push_back(textButton(640, 680, 0, 0, label(w, 11), Action_BackToMainMenu)); break;
+    case Section_Statistics: s.rows.push_back(textButton(640, 680, 0, 0, label(w, 13), Action_GameServices)); break;
     case Section_DeleteSaveGame:
-      s.rows.push_back(textButton(440, 640, 0, 0, "   " + label(w, 26) + "   ", act::DeleteSaveConfirm));
-      s.rows.push_back(textButton(840, 640, 1, 0, "   " + label(w, 27) + "   ", act::GameServices));
+      s.rows.push_back(textButton(440, 640, 0, 0, "   " + label(w, 26) + "   ", Action_DeleteSaveConfirm));
+      s.rows.push_back(textButton(840, 640, 1, 0, "   " + label(w, 27) + "   ", Action_GameServices));
       break;
     case Section_SocialMedia: socialMedia(w, c); break;
   }

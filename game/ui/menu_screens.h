@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
 
 namespace quorvel {
@@ -24,50 +25,12 @@ inline constexpr int Section_Statistics = 7;
 inline constexpr int Section_DeleteSaveGame = 8;
 inline constexpr int Section_SocialMedia = 9;
 
-// The action codes the menu's rows carry (the widget's table runs them).
-namespace menu_action {
-inline constexpr int None = kActionNone;
-inline constexpr int SinglePlayer = 0;
-inline constexpr int Shop = 3;
-inline constexpr int Settings = 4;
-inline constexpr int Credits = 5;
-inline constexpr int ExitGame = 6;
-inline constexpr int StoryMode = 7;
-inline constexpr int TimeTrialMode = 8;
-inline constexpr int HardcoreMode = 9;
-inline constexpr int MirrorMode = 10;
-inline constexpr int BackToMainMenu = 11;
-inline constexpr int PickChapter = 12;
-inline constexpr int BackToModes = 13;
-inline constexpr int PickChallenge = 14;
-inline constexpr int BackToChapters = 15;
-inline constexpr int MusicVolumeDown = 16;
-inline constexpr int MusicVolumeUp = 17;
-inline constexpr int SFXVolumeDown = 18;
-inline constexpr int SFXVolumeUp = 19;
-inline constexpr int Particles = 20;
-inline constexpr int Decorations = 21;
-inline constexpr int PadSensibilityDown = 22;
-inline constexpr int PadSensibilityUp = 23;
-inline constexpr int PadVibrationDown = 24;
-inline constexpr int PadVibrationUp = 25;
-inline constexpr int ToggleFullScreen = 26;
-inline constexpr int ToggleShowFPS = 27;
-inline constexpr int ToggleDebugOverlay = 28;
-inline constexpr int ChangeLanguage = 29;
-inline constexpr int BackToChallenge = 30;
-inline constexpr int GameServices = 38;
-inline constexpr int GooglePlayLogInOut = 39;
-inline constexpr int ShowAchievements = 40;
-inline constexpr int ShowLeaderboards = 41;
-inline constexpr int Statistics = 42;
-inline constexpr int DeleteSaveGame = 43;
-inline constexpr int DeleteSaveConfirm = 44;
-inline constexpr int SocialMedia = 45;
-inline constexpr int LinkWebPage = 46;
-inline constexpr int LinkSoundCloud = 52;
-inline constexpr int ShopBack = 56;
-}  // namespace menu_action
+// The codes of the menu's rows that belong with the pause menu and the game services (the
+// widget's table runs them; the others are in button_actions.h).
+inline constexpr int Action_BackToChallenge = 30;
+inline constexpr int Action_GooglePlayLogInOut = 39;
+inline constexpr int Action_ShowAchievements = 40;
+inline constexpr int Action_ShowLeaderboards = 41;
 
 // Colours of the menus (blue in the high byte).
 inline constexpr int kMenuWhite = 16777215;

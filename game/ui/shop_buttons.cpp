@@ -49,7 +49,7 @@ void Obj_ShopButtons::BuildShopGallery() {
     b.row = row;
     b.kind = kButtonSprite;
     b.content = ButtonContent::image("sPlayerIdle_" + Scr_GetCharacterName(w, i), 0);
-    b.action = menu_action::None;
+    b.action = Action_None;
     b.param = double(i);
     s.rows.push_back(std::move(b));
   }
@@ -62,7 +62,7 @@ void Obj_ShopButtons::BuildShopGallery() {
   back.row = characters == 0 ? 0 : (characters - 1) / kTilesPerRow + 1;
   back.kind = kButtonText;
   back.content = ButtonContent::label(Scr_Trans_Menu_Buttons(w, 11));
-  back.action = menu_action::ShopBack;
+  back.action = Action_ShopBack;
   s.rows.push_back(std::move(back));
 
   applyButtonScreen(w, s);

@@ -398,8 +398,13 @@ TEST(ButtonWidget, SameSizeBoxesTakeTheLargestButtonButTheShopBackButtonKeepsIts
     }
     EXPECT_DOUBLE_EQ(boxes[2].right - boxes[2].left, backW + 22);
     EXPECT_DOUBLE_EQ(boxes[2].bottom - boxes[2].top, (shopOpen ? 10 : largestH) + 22);
-    // Labels keep their own size, centred on their anchors.
-    EXPECT_DOUBLE_EQ(t.texts()[0]->args[2], 1);
+    // Labels keep their own size, centred on their anchors (the gallery's heading is drawn in the
+    // room pass, before them).
+    std::vector<const engine::gfx::DrawCall*> labels;
+    for (const auto* c : t.texts())
+      if (c->pass == engine::gfx::Pass::Gui) labels.push_back(c);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_DOUBLE_EQ(labels[0]->args[2], 1);
   }
 }
 

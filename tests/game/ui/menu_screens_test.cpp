@@ -9,7 +9,6 @@
 #include "menu_fixture.h"
 
 namespace svc = engine::services;
-namespace act = quorvel::menu_action;
 using quorvel::ButtonRow;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -36,8 +35,8 @@ TEST(MenuScreens, MainMenuRowsStandInOneColumnWithTheExitAtTenSteps) {
               ElementsAre("SINGLE PLAYER", kSoon, kSoon, kSoon, "SETTINGS", "GAME SERVICES", "SOCIAL MEDIA AND LINKS",
                           "CREDITS", "EXIT GAME"));
   EXPECT_THAT(w.actions(quorvel::Section_MainMenu),
-              ElementsAre(act::SinglePlayer, act::None, act::None, act::None, act::Settings, act::GameServices,
-                          act::SocialMedia, act::Credits, act::ExitGame));
+              ElementsAre(quorvel::Action_SinglePlayer, quorvel::Action_None, quorvel::Action_None, quorvel::Action_None, quorvel::Action_Settings, quorvel::Action_GameServices,
+                          quorvel::Action_SocialMedia, quorvel::Action_Credits, quorvel::Action_ExitGame));
   const double jump = quorvel::menuJump(w);
   for (int k = 0; k < 9; ++k) {
     SCOPED_TRACE(k);
@@ -87,15 +86,15 @@ TEST(MenuScreens, FreshSaveLocksEveryChapterAndChallengeButTheFirst) {
                 ElementsAreArray(concat({{"CHALLENGE 1"}, repeat(kDenied, 9), {"GO BACK"}})));
   }
   auto chapters = w.rows(quorvel::Section_ChapterSelector);
-  EXPECT_EQ(chapters[0].action, act::PickChapter);
+  EXPECT_EQ(chapters[0].action, quorvel::Action_PickChapter);
   EXPECT_EQ(chapters[0].param, engine::Value(1.0));
-  EXPECT_EQ(chapters[3].action, act::None);
-  EXPECT_EQ(chapters[8].action, act::BackToModes);
+  EXPECT_EQ(chapters[3].action, quorvel::Action_None);
+  EXPECT_EQ(chapters[8].action, quorvel::Action_BackToModes);
   EXPECT_DOUBLE_EQ(chapters[8].y, 130 + 10 * quorvel::menuJump(w));
   auto challenges = w.rows(quorvel::Section_ChallengeSelector);
-  EXPECT_EQ(challenges[0].action, act::PickChallenge);
+  EXPECT_EQ(challenges[0].action, quorvel::Action_PickChallenge);
   EXPECT_EQ(challenges[0].param, engine::Value(1.0));
-  EXPECT_EQ(challenges[10].action, act::BackToChapters);
+  EXPECT_EQ(challenges[10].action, quorvel::Action_BackToChapters);
   EXPECT_DOUBLE_EQ(challenges[10].y, 130 + 10 * quorvel::menuJump(w));
 }
 
@@ -108,7 +107,7 @@ TEST(MenuScreens, OnlyLevelTenOfAChapterOpensTheNextInTheSameMode) {
   auto rows = w.rows(quorvel::Section_ChapterSelector);
   EXPECT_THAT(w.labels(quorvel::Section_ChapterSelector),
               ElementsAreArray(concat({{"CHAPTER 1", "CHAPTER 2"}, repeat(kDenied, 6), {"GO BACK"}})));
-  EXPECT_EQ(rows[1].action, act::PickChapter);
+  EXPECT_EQ(rows[1].action, quorvel::Action_PickChapter);
   EXPECT_EQ(rows[1].param, engine::Value(2.0));
   w.god->OnePlayer_GameMode = "Mirror";
   EXPECT_THAT(w.labels(quorvel::Section_ChapterSelector),
@@ -135,7 +134,7 @@ TEST(MenuScreens, AChallengeOpensWithTheLevelBeforeItAlone) {
   EXPECT_THAT(w.labels(quorvel::Section_ChallengeSelector),
               ElementsAreArray(concat({{"CHALLENGE 1"}, repeat(kDenied, 4), {"CHALLENGE 6"}, repeat(kDenied, 4),
                                        {"GO BACK"}})));
-  EXPECT_EQ(rows[5].action, act::PickChallenge);
+  EXPECT_EQ(rows[5].action, quorvel::Action_PickChallenge);
   EXPECT_EQ(rows[5].param, engine::Value(6.0));
 }
 
@@ -147,12 +146,12 @@ TEST(MenuScreens, ChapterEightShowsItsLastTwoPlacesAsComingSoon) {
   auto labels = w.labels(quorvel::Section_ChallengeSelector);
   EXPECT_THAT(labels, ElementsAre("CHALLENGE 1", "CHALLENGE 2", "CHALLENGE 3", "CHALLENGE 4", "CHALLENGE 5",
                                   "CHALLENGE 6", "CHALLENGE 7", "CHALLENGE 8", kSoon, kDenied, "GO BACK"));
-  EXPECT_EQ(w.rows(quorvel::Section_ChallengeSelector)[8].action, act::None);
+  EXPECT_EQ(w.rows(quorvel::Section_ChallengeSelector)[8].action, quorvel::Action_None);
   // Level 9 marked completed (only the debug unlock does that) makes challenge 10 coming soon too.
   w.complete("Hardcore", 8, 9);
   labels = w.labels(quorvel::Section_ChallengeSelector);
   EXPECT_EQ(labels[9], kSoon);
-  EXPECT_EQ(w.rows(quorvel::Section_ChallengeSelector)[9].action, act::None);
+  EXPECT_EQ(w.rows(quorvel::Section_ChallengeSelector)[9].action, quorvel::Action_None);
   // The same progress in chapter 7 opens everything.
   w.god->CurrentChapter = 7;
   for (int l = 1; l <= 9; ++l) w.complete("Hardcore", 7, l);
@@ -168,10 +167,10 @@ TEST(MenuScreens, SettingsRowsByPlatformAndWhereTheyWereOpenedFrom) {
     int lastAction;
   };
   const Case cases[] = {
-      {svc::PlatformKind::Desktop, 0, "Sys_FullScreen", "GO BACK TO THE MAIN MENU", act::BackToMainMenu},
-      {svc::PlatformKind::Desktop, 1, "Sys_FullScreen", "GO BACK TO THE CHALLENGE", act::BackToChallenge},
-      {svc::PlatformKind::Android, 0, "Sys_PowerSave", "GO BACK TO THE MAIN MENU", act::BackToMainMenu},
-      {svc::PlatformKind::IOS, 1, "Sys_PowerSave", "GO BACK TO THE CHALLENGE", act::BackToChallenge},
+      {svc::PlatformKind::Desktop, 0, "Sys_FullScreen", "GO BACK TO THE MAIN MENU", quorvel::Action_BackToMainMenu},
+      {svc::PlatformKind::Desktop, 1, "Sys_FullScreen", "GO BACK TO THE CHALLENGE", quorvel::Action_BackToChallenge},
+      {svc::PlatformKind::Android, 0, "Sys_PowerSave", "GO BACK TO THE MAIN MENU", quorvel::Action_BackToMainMenu},
+      {svc::PlatformKind::IOS, 1, "Sys_PowerSave", "GO BACK TO THE CHALLENGE", quorvel::Action_BackToChallenge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(svc::platformName(c.platform)) + " in level " + std::to_string(c.inLevel));
@@ -190,10 +189,10 @@ TEST(MenuScreens, SettingsRowsByPlatformAndWhereTheyWereOpenedFrom) {
                 ElementsAre(" - ", " + ", " - ", " + ", " 3 / 3 ", " 0 / 3 ", " - ", " + ", " - ", " + ", "  YES  ",
                             "  NO  ", "  YES  ", "CHANGE THE LANGUAGE", c.lastLabel));
     EXPECT_THAT(w.actions(quorvel::Section_Settings),
-                ElementsAre(act::MusicVolumeDown, act::MusicVolumeUp, act::SFXVolumeDown, act::SFXVolumeUp,
-                            act::Particles, act::Decorations, act::PadSensibilityDown, act::PadSensibilityUp,
-                            act::PadVibrationDown, act::PadVibrationUp, act::ToggleFullScreen, act::ToggleShowFPS,
-                            act::ToggleDebugOverlay, act::ChangeLanguage, c.lastAction));
+                ElementsAre(quorvel::Action_MusicVolumeDown, quorvel::Action_MusicVolumeUp, quorvel::Action_SFXVolumeDown, quorvel::Action_SFXVolumeUp,
+                            quorvel::Action_Particles, quorvel::Action_Decorations, quorvel::Action_PadSensibilityDown, quorvel::Action_PadSensibilityUp,
+                            quorvel::Action_PadVibrationDown, quorvel::Action_PadVibrationUp, quorvel::Action_ToggleFullScreen, quorvel::Action_ToggleShowFPS,
+                            quorvel::Action_ToggleDebugOverlay, quorvel::Action_ChangeLanguage, c.lastAction));
     // Cells: minus and plus in columns 0 and 1 of rows 0, 1, 4 and 5; single buttons elsewhere.
     const int cells[15][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 4},
                               {0, 5}, {1, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10}};
@@ -221,20 +220,20 @@ TEST(MenuScreens, GameServicesRowsByPlatformAndSignIn) {
       {svc::PlatformKind::Android, true, true,
        {"LOG OUT FROM GOOGLE PLAY SESSION", "SEE THE ACHIEVEMENTS", "SEE THE LEADERBOARDS", "STATISTICS",
         "DELETE SAVE GAME", "GO BACK TO THE MAIN MENU"},
-       {act::GooglePlayLogInOut, act::ShowAchievements, act::ShowLeaderboards, act::Statistics, act::DeleteSaveGame,
-        act::BackToMainMenu}},
+       {quorvel::Action_GooglePlayLogInOut, quorvel::Action_ShowAchievements, quorvel::Action_ShowLeaderboards, quorvel::Action_Statistics, quorvel::Action_DeleteSaveGame,
+        quorvel::Action_BackToMainMenu}},
       {svc::PlatformKind::Android, true, false,
        {"LOG IN TO GOOGLE PLAY", "STATISTICS", "DELETE SAVE GAME", "GO BACK TO THE MAIN MENU"},
-       {act::GooglePlayLogInOut, act::Statistics, act::DeleteSaveGame, act::BackToMainMenu}},
+       {quorvel::Action_GooglePlayLogInOut, quorvel::Action_Statistics, quorvel::Action_DeleteSaveGame, quorvel::Action_BackToMainMenu}},
       {svc::PlatformKind::Android, false, false,
        {"LOG IN TO GOOGLE PLAY", "STATISTICS", "DELETE SAVE GAME", "GO BACK TO THE MAIN MENU"},
-       {act::GooglePlayLogInOut, act::Statistics, act::DeleteSaveGame, act::BackToMainMenu}},
+       {quorvel::Action_GooglePlayLogInOut, quorvel::Action_Statistics, quorvel::Action_DeleteSaveGame, quorvel::Action_BackToMainMenu}},
       {svc::PlatformKind::Desktop, true, true,
        {"SEE THE ACHIEVEMENTS", "SEE THE LEADERBOARDS", "STATISTICS", "DELETE SAVE GAME", "GO BACK TO THE MAIN MENU"},
-       {act::ShowAchievements, act::ShowLeaderboards, act::Statistics, act::DeleteSaveGame, act::BackToMainMenu}},
+       {quorvel::Action_ShowAchievements, quorvel::Action_ShowLeaderboards, quorvel::Action_Statistics, quorvel::Action_DeleteSaveGame, quorvel::Action_BackToMainMenu}},
       {svc::PlatformKind::IOS, false, false,
        {"SEE THE ACHIEVEMENTS", "SEE THE LEADERBOARDS", "STATISTICS", "DELETE SAVE GAME", "GO BACK TO THE MAIN MENU"},
-       {act::ShowAchievements, act::ShowLeaderboards, act::Statistics, act::DeleteSaveGame, act::BackToMainMenu}},
+       {quorvel::Action_ShowAchievements, quorvel::Action_ShowLeaderboards, quorvel::Action_Statistics, quorvel::Action_DeleteSaveGame, quorvel::Action_BackToMainMenu}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(svc::platformName(c.platform)) + (c.available ? " available" : "") +
@@ -258,23 +257,23 @@ TEST(MenuScreens, FixedPointScreensAndLinks) {
   EXPECT_EQ(credits[0].x, 640);
   EXPECT_EQ(credits[0].y, 680);
   EXPECT_EQ(credits[0].content.text, "GO BACK TO THE MAIN MENU");
-  EXPECT_EQ(credits[0].action, act::BackToMainMenu);
+  EXPECT_EQ(credits[0].action, quorvel::Action_BackToMainMenu);
 
   auto stats = w.rows(quorvel::Section_Statistics);
   ASSERT_EQ(stats.size(), 1u);
   EXPECT_EQ(stats[0].x, 640);
   EXPECT_EQ(stats[0].y, 680);
   EXPECT_EQ(stats[0].content.text, "GO BACK");
-  EXPECT_EQ(stats[0].action, act::GameServices);
+  EXPECT_EQ(stats[0].action, quorvel::Action_GameServices);
 
   auto del = w.rows(quorvel::Section_DeleteSaveGame);
   ASSERT_EQ(del.size(), 2u);
   EXPECT_EQ(del[0].content.text, "   YES   ");
-  EXPECT_EQ(del[0].action, act::DeleteSaveConfirm);
+  EXPECT_EQ(del[0].action, quorvel::Action_DeleteSaveConfirm);
   EXPECT_EQ(del[0].x, 440);
   EXPECT_EQ(del[0].column, 0);
   EXPECT_EQ(del[1].content.text, "   NO   ");
-  EXPECT_EQ(del[1].action, act::GameServices);
+  EXPECT_EQ(del[1].action, quorvel::Action_GameServices);
   EXPECT_EQ(del[1].x, 840);
   EXPECT_EQ(del[1].column, 1);
   EXPECT_EQ(del[1].row, 0);
@@ -283,7 +282,7 @@ TEST(MenuScreens, FixedPointScreensAndLinks) {
   EXPECT_THAT(w.labels(quorvel::Section_SocialMedia),
               ElementsAre("WEB PAGE", "STEAM", "GOOGLE PLAY", "TWITTER", "YOUTUBE", "GAME JOLT", "SOUNDCLOUD",
                           "GO BACK TO THE MAIN MENU"));
-  EXPECT_THAT(w.actions(quorvel::Section_SocialMedia), ElementsAre(46, 47, 48, 49, 50, 51, 52, act::BackToMainMenu));
+  EXPECT_THAT(w.actions(quorvel::Section_SocialMedia), ElementsAre(46, 47, 48, 49, 50, 51, 52, quorvel::Action_BackToMainMenu));
   EXPECT_THAT(w.labels(quorvel::Section_SinglePlayer),
               ElementsAre("STORY MODE", "TIME TRIAL MODE", "HARDCORE MODE", "MIRROR MODE", "GO BACK TO THE MAIN MENU"));
 }

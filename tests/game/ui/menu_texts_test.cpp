@@ -8,7 +8,6 @@
 #include "menu_fixture.h"
 
 namespace svc = engine::services;
-namespace act = quorvel::menu_action;
 using quorvel::MenuSelection;
 using testing_support::MenuWorld;
 
@@ -48,7 +47,7 @@ TEST(MenuTexts, DeepPathFollowsModeChapterAndLanguage) {
 
 TEST(MenuTexts, DescriptionByRowOnTheRowScreens) {
   MenuWorld w;
-  auto row = [](int r) { return MenuSelection{true, r, act::None}; };
+  auto row = [](int r) { return MenuSelection{true, r, quorvel::Action_None}; };
   const int mainMenu[] = {0, -2, -2, 3, 4, 44, 45, 5, 6};
   for (int r = 0; r < 9; ++r) EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_MainMenu, row(r)), mainMenu[r]);
   EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_MainMenu, row(9)), std::nullopt);
@@ -69,33 +68,33 @@ TEST(MenuTexts, DescriptionByActionOnTheSelectorsAndServices) {
   MenuWorld w;
   auto sel = [](int r, int a) { return MenuSelection{true, r, a}; };
   using quorvel::menuDescriptionId;
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, act::PickChapter)), 15);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, act::None)), -3);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(8, act::BackToModes)), 11);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, quorvel::Action_PickChapter)), 15);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, quorvel::Action_None)), -3);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(8, quorvel::Action_BackToModes)), 11);
   w.god->CurrentChapter = 7;
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(4, act::PickChallenge)), 20);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(9, act::None)), -3);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(10, act::BackToChapters)), 11);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(4, quorvel::Action_PickChallenge)), 20);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(9, quorvel::Action_None)), -3);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(10, quorvel::Action_BackToChapters)), 11);
   // Chapter 8's last two places speak of what is coming, locked or not.
   w.god->CurrentChapter = 8;
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(7, act::None)), -3);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(8, act::None)), -2);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(9, act::None)), -2);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(7, quorvel::Action_None)), -3);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(8, quorvel::Action_None)), -2);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(9, quorvel::Action_None)), -2);
 
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(0, act::GooglePlayLogInOut)), 46);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(0, quorvel::Action_GooglePlayLogInOut)), 46);
   svc::gameServicesStandIn(w)->isSignedIn = true;
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(0, act::GooglePlayLogInOut)), 47);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(1, act::ShowAchievements)), 48);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(2, act::ShowLeaderboards)), 49);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(3, act::Statistics)), 50);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(4, act::DeleteSaveGame)), 51);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(5, act::BackToMainMenu)), 11);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(0, quorvel::Action_GooglePlayLogInOut)), 47);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(1, quorvel::Action_ShowAchievements)), 48);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(2, quorvel::Action_ShowLeaderboards)), 49);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(3, quorvel::Action_Statistics)), 50);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(4, quorvel::Action_DeleteSaveGame)), 51);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_GameServices, sel(5, quorvel::Action_BackToMainMenu)), 11);
   for (int a = 46; a <= 52; ++a)
     EXPECT_EQ(menuDescriptionId(w, quorvel::Section_SocialMedia, sel(a - 46, a)), a + 7);
-  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_SocialMedia, sel(7, act::BackToMainMenu)), 11);
+  EXPECT_EQ(menuDescriptionId(w, quorvel::Section_SocialMedia, sel(7, quorvel::Action_BackToMainMenu)), 11);
   // The screens without a pane.
   for (int s : {quorvel::Section_Credits, quorvel::Section_Statistics, quorvel::Section_DeleteSaveGame})
-    EXPECT_EQ(menuDescriptionId(w, s, sel(0, act::BackToMainMenu)), std::nullopt);
+    EXPECT_EQ(menuDescriptionId(w, s, sel(0, quorvel::Action_BackToMainMenu)), std::nullopt);
 }
 
 TEST(MenuTexts, StatisticsShowTheStoredValues) {
