@@ -40,9 +40,7 @@ double menuColumnX(engine::World& w) { return w.roomWidth() / 2.0; }
 
 bool levelCompleted(engine::World& w, std::string_view mode, int chapter, int level) {
   if (std::find(kGameModes.begin(), kGameModes.end(), mode) == kGameModes.end()) return false;
-  const std::string key = "SP_" + std::string(mode) + "_Completed_C" + std::to_string(chapter) + "_Lvl" +
-                          std::to_string(level);
-  return engine::realEq(saveNumber(w, key), 1);
+  return engine::realEq(saveNumber(w, levelRecordKey(mode, "Completed", levelKey(chapter, level))), 1);
 }
 
 namespace {
