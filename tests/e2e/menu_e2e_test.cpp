@@ -203,7 +203,10 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
               "wait $pid\n"
               "echo $? > \"$dir/exit\"\n";
   }
-  const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
+  // Its own range of display numbers, so that it does not race the other window tests for one.
+  const std::string server = std::to_string(200 + ::getpid() % 500);
+  const std::string cmd = "timeout -k 5 120 xvfb-run -a -n " + server +
+                          " -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
                           (dir / "run.sh").string() + "' '" + QUORVEL_EXE + "' '" + dir.string() + "' > '" +
                           log.string() + "' 2>&1";
   const int rc = std::system(cmd.c_str());

@@ -113,6 +113,10 @@ constexpr int kRetryOrIgnore = quorvel::Action_CloudRetryOrIgnore;
 const std::vector<int> kFailureButtons{kRetryOrIgnore, kRetryOrIgnore};
 const std::vector<int> kOfferButtons{quorvel::Action_DontUseGooglePlay, quorvel::Action_UseGooglePlay};
 const std::vector<int> kRestoreButtons{quorvel::Action_CloudRestore, kRetryOrIgnore};
+// In the menu room its selector shows the main menu.
+const std::vector<int> kMainMenuButtons{quorvel::Action_SinglePlayer, quorvel::Action_None,     quorvel::Action_None,
+                                        quorvel::Action_None,         quorvel::Action_Settings, quorvel::Action_GameServices,
+                                        quorvel::Action_SocialMedia,  quorvel::Action_Credits,  quorvel::Action_ExitGame};
 
 TEST(StartUpDialog, Transitions) {
   namespace key = engine::input::key;
@@ -126,7 +130,7 @@ TEST(StartUpDialog, Transitions) {
     w.press(key::Enter);
   };
   const std::vector<DialogCase> cases = {
-      {"services off: straight to the menu", 0, 1, none, frames(2), empty, {}, "Room_Menu", 1, 0, 0},
+      {"services off: straight to the menu", 0, 1, none, frames(2), empty, kMainMenuButtons, "Room_Menu", 1, 0, 0},
       {"first start: the offer", 1, 1, signedIn, frames(5), [](DialogWorld& w) { return w.text(-1); }, kOfferButtons,
        "Room_LangPick", 1, 1, 0},
       {"the offer's NO: the menu, the services off, the first time still to come", 1, 1, signedIn,
@@ -134,7 +138,7 @@ TEST(StartUpDialog, Transitions) {
          w.step();
          left(w);
        },
-       empty, {}, "Room_Menu", 1, 0, 0},
+       empty, kMainMenuButtons, "Room_Menu", 1, 0, 0},
       {"no network", 1, 0, [](DialogWorld& w) { svc::platform(w).networkConnected = false; }, frames(5),
        [](DialogWorld& w) { return w.text(3); }, kFailureButtons, "Room_LangPick", 0, 1, 0},
       {"services not available", 1, 0, none, frames(5), [](DialogWorld& w) { return w.text(2); }, kFailureButtons,
@@ -144,7 +148,7 @@ TEST(StartUpDialog, Transitions) {
          w.step();
          right(w);
        },
-       empty, {}, "Room_Menu", 0, 1, 0},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 0},
       {"signed out: text 0 for a second before the sign-in", 1, 0,
        [](DialogWorld& w) { w.gs().isAvailable = true; },
        [](DialogWorld& w) {
@@ -157,7 +161,7 @@ TEST(StartUpDialog, Transitions) {
        },
        [](DialogWorld& w) { return w.text(0); }, {}, "Room_LangPick", 0, 1, 0},
       {"sign-in succeeds, the cloud holds nothing new: the menu", 1, 0,
-       [](DialogWorld& w) { w.gs().isAvailable = true; }, frames(40), empty, {}, "Room_Menu", 0, 1, 1},
+       [](DialogWorld& w) { w.gs().isAvailable = true; }, frames(40), empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
       {"sign-in fails", 1, 0,
        [](DialogWorld& w) {
          w.gs().isAvailable = true;
@@ -194,7 +198,7 @@ TEST(StartUpDialog, Transitions) {
          signedIn(w);
          w.gs().cloudCopy = cloudCopy(w, 5000);
        },
-       frames(3), empty, {}, "Room_Menu", 0, 1, 1},
+       frames(3), empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
       {"first start, YES, a copy found: the restore offer", 1, 1,
        [](DialogWorld& w) {
          signedIn(w);
@@ -219,7 +223,7 @@ TEST(StartUpDialog, Transitions) {
          left(w);
          EXPECT_EQ(w.onDisk("Data_TotalJumps"), 5000);
        },
-       empty, {}, "Room_Menu", 0, 1, 1, 5000},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 1, 5000},
       {"the restore offer's NO: the local save stays, the first time settled", 1, 1,
        [](DialogWorld& w) {
          signedIn(w);
@@ -231,7 +235,7 @@ TEST(StartUpDialog, Transitions) {
          w.stepN(2);
          right(w);
        },
-       empty, {}, "Room_Menu", 0, 1, 1},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
       {"first start, YES, no copy: the menu, first time settled", 1, 1, signedIn,
        [&](DialogWorld& w) {
          w.step();
@@ -239,7 +243,7 @@ TEST(StartUpDialog, Transitions) {
          w.stepN(2);
          EXPECT_EQ(w.onDisk("Sys_GPCFirstTime"), 0);
        },
-       empty, {}, "Room_Menu", 0, 1, 1},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
       {"first start, status 1: the menu, the offer comes again next time", 1, 1,
        [](DialogWorld& w) {
          signedIn(w);
@@ -250,7 +254,7 @@ TEST(StartUpDialog, Transitions) {
          right(w);
          w.stepN(2);
        },
-       empty, {}, "Room_Menu", 1, 1, 1},
+       empty, kMainMenuButtons, "Room_Menu", 1, 1, 1},
       {"failed, then signed in meanwhile: the poll synchronises under the failure buttons", 1, 0,
        [](DialogWorld& w) { w.gs().autoAnswer = false; },
        [](DialogWorld& w) {
@@ -271,7 +275,7 @@ TEST(StartUpDialog, Transitions) {
          EXPECT_FALSE(w.widget()->hasTable());
          w.stepN(40);
        },
-       empty, {}, "Room_Menu", 0, 1, 1},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
       // The mend: neither wait lasts for ever.
       {"a synchronisation that never answers fails after 20 seconds", 1, 0,
        [](DialogWorld& w) {
@@ -311,7 +315,7 @@ TEST(StartUpDialog, Transitions) {
          left(w);
          w.stepN(2);
        },
-       empty, {}, "Room_Menu", 0, 1, 2},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 2},
       {"after the time-out, IGNORE starts the game", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);
@@ -321,7 +325,7 @@ TEST(StartUpDialog, Transitions) {
          w.stepN(605);
          right(w);
        },
-       empty, {}, "Room_Menu", 0, 1, 1},
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
   };
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.name);
