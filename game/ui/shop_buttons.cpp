@@ -1,23 +1,19 @@
 #include "game/ui/shop_buttons.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "game/core/globals.h"
 #include "game/core/text.h"
+#include "game/platformer/characters.h"
 #include "game/ui/menu_drawing.h"
 #include "game/ui/menu_screens.h"
 
 namespace quorvel {
 
-namespace {
-constexpr std::array<std::string_view, 5> kCharacterNames{"T5N", "Harlo", "Tollis", "Trell", "Nimbus"};
-}  // namespace
-
 std::string Scr_GetCharacterName(engine::World& w, int id) {
   std::string name;
-  if (id >= 0 && id < static_cast<int>(kCharacterNames.size())) name = std::string(kCharacterNames[id]);
+  if (id >= 0 && id < static_cast<int>(kOnePlayerCharacters.size()))
+    name = std::string(kOnePlayerCharacters[static_cast<std::size_t>(id)].name);
   w.log().debug(name);
   return name;
 }
@@ -33,7 +29,7 @@ void Obj_ShopButtons::BuildShopGallery() {
   s.style.Font = globals(w).Font_MainMenu;
 
   // Every tile is as large as the robot's idle sprite is wide, both ways.
-  const engine::SpriteDef* robot = w.assets().spriteDef(w.assets().sprite("sPlayerIdle_T5N"));
+  const engine::SpriteDef* robot = w.assets().spriteDef(w.assets().sprite(std::string(kSprIdlePrefix) + "T5N"));
   const double sprDim = robot ? robot->width : 0;
   const double tile = kCharScale * sprDim;
   const double pitch = kSep + tile * 1.5;
@@ -48,7 +44,7 @@ void Obj_ShopButtons::BuildShopGallery() {
     b.column = col;
     b.row = row;
     b.kind = kButtonSprite;
-    b.content = ButtonContent::image("sPlayerIdle_" + Scr_GetCharacterName(w, i), 0);
+    b.content = ButtonContent::image(std::string(kSprIdlePrefix) + Scr_GetCharacterName(w, i), 0);
     b.action = Action_None;
     b.param = double(i);
     s.rows.push_back(std::move(b));
