@@ -15,6 +15,7 @@
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/ui/button_sys.h"
+#include "game/ui/menu_screens.h"
 #include "game/ui/menu_selector.h"
 #include "game/ui/shop_buttons.h"
 
@@ -31,17 +32,6 @@ constexpr const char* kMenuRoom = "Room_Menu";
 constexpr int kLabelYes = 26;
 constexpr int kLabelNo = 27;
 
-// Menu screens (MenuSection of Obj_God).
-constexpr int kSectionMainMenu = 0;
-constexpr int kSectionSettings = 1;
-constexpr int kSectionSinglePlayer = 2;
-constexpr int kSectionChapterSelector = 3;
-constexpr int kSectionChallengeSelector = 4;
-constexpr int kSectionGameServices = 5;
-constexpr int kSectionCredits = 6;
-constexpr int kSectionStatistics = 7;
-constexpr int kSectionDeleteSaveGame = 8;
-constexpr int kSectionSocialMedia = 9;
 
 struct ActionTable {
   std::unordered_map<int, ButtonActionFn> byCode;
@@ -144,21 +134,21 @@ ButtonActionFn show(int section) {
 ButtonActionFn pickMode(std::string mode) {
   return [mode = std::move(mode)](const ButtonPress& p) {
     if (Obj_God* god = p.world.first<Obj_God>()) god->OnePlayer_GameMode = mode;
-    showMenuScreen(p.world, kSectionChapterSelector);
+    showMenuScreen(p.world, Section_ChapterSelector);
     return kDone;
   };
 }
 
 AfterAction backToMainMenu(const ButtonPress& p) {
   engine::World& w = p.world;
-  if (Obj_God* god = w.first<Obj_God>(); god && god->MenuSection == kSectionSettings) Scr_SaveGame(w);
-  showMenuScreen(w, kSectionMainMenu);
+  if (Obj_God* god = w.first<Obj_God>(); god && god->MenuSection == Section_Settings) Scr_SaveGame(w);
+  showMenuScreen(w, Section_MainMenu);
   return kDone;
 }
 
 AfterAction pickChapter(const ButtonPress& p) {
   if (Obj_God* god = p.world.first<Obj_God>()) god->CurrentChapter = static_cast<int>(p.param.num());
-  showMenuScreen(p.world, kSectionChallengeSelector);
+  showMenuScreen(p.world, Section_ChallengeSelector);
   return kDone;
 }
 
@@ -321,22 +311,22 @@ void registerMenuActions(engine::World& w) {
   add(Action_CloudRetryOrIgnore, cloudRetryOrIgnore);
   add(Action_CloudRestore, cloudRestore);
 
-  add(Action_SinglePlayer, show(kSectionSinglePlayer));
-  add(Action_Settings, show(kSectionSettings));
-  add(Action_Credits, show(kSectionCredits));
+  add(Action_SinglePlayer, show(Section_SinglePlayer));
+  add(Action_Settings, show(Section_Settings));
+  add(Action_Credits, show(Section_Credits));
   add(Action_StoryMode, pickMode("Story"));
   add(Action_TimeTrialMode, pickMode("TimeTrial"));
   add(Action_HardcoreMode, pickMode("Hardcore"));
   add(Action_MirrorMode, pickMode("Mirror"));
   add(Action_BackToMainMenu, backToMainMenu);
   add(Action_PickChapter, pickChapter);
-  add(Action_BackToModes, show(kSectionSinglePlayer));
+  add(Action_BackToModes, show(Section_SinglePlayer));
   add(Action_PickChallenge, pickChallenge);
-  add(Action_BackToChapters, show(kSectionChapterSelector));
-  add(Action_GameServices, show(kSectionGameServices));
-  add(Action_Statistics, show(kSectionStatistics));
-  add(Action_DeleteSaveGame, show(kSectionDeleteSaveGame));
-  add(Action_SocialMedia, show(kSectionSocialMedia));
+  add(Action_BackToChapters, show(Section_ChapterSelector));
+  add(Action_GameServices, show(Section_GameServices));
+  add(Action_Statistics, show(Section_Statistics));
+  add(Action_DeleteSaveGame, show(Section_DeleteSaveGame));
+  add(Action_SocialMedia, show(Section_SocialMedia));
   add(Action_ExitGame, exitGame);
   add(Action_ChangeLanguage, changeLanguage);
   add(Action_None, nothing);
