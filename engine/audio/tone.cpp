@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/mathutil.h"
+
 namespace engine::audio {
 
 namespace {
-std::uint32_t hashName(std::string_view s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kPentatonic[] = {0, 2, 4, 7, 9};
 double noteFrequency(int step) {
   const int octave = step / 5, degree = step % 5;
@@ -22,14 +15,14 @@ double noteFrequency(int step) {
 }
 }  // namespace
 
-double toneFrequency(std::string_view name) { return noteFrequency(static_cast<int>(hashName(name) % 10)); }
+double toneFrequency(std::string_view name) { return noteFrequency(static_cast<int>(nameHash(name) % 10)); }
 
 std::vector<std::int16_t> synthTone(std::string_view name, int lengthFrames, int sampleRate, int channels,
                                     bool music) {
   channels = std::max(1, channels);
   const int total = std::max(1, lengthFrames) * sampleRate / 30;
   std::vector<std::int16_t> out(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
-  const std::uint32_t h = hashName(name);
+  const std::uint32_t h = nameHash(name);
   const int root = static_cast<int>(h % 10);
   const int noteLen = music ? std::max(1, sampleRate / 4) : total;
   const double attack = 0.005 * sampleRate;

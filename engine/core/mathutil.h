@@ -3,7 +3,9 @@
 // y grows downward (so direction 90 points up on screen).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -41,6 +43,17 @@ inline double angleDifference(double a, double b) {
   if (d > 180.0) d -= 360.0;
   if (d <= -180.0) d += 360.0;
   return d;
+}
+
+// A stable 32-bit hash of a name (FNV-1a): placeholder colours and tones are picked by it, so
+// every asset gets the same look and sound on every run.
+inline std::uint32_t nameHash(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h;
 }
 
 // A number as shown in texts: whole numbers bare ("5"), others with two decimals ("5.50").

@@ -5,21 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/mathutil.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/pixel_font.h"
 
 namespace engine::gfx {
 
 namespace {
-
-std::uint32_t fnv1a(std::string_view s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
 
 int hsv(double h, double s, double v) {
   h = std::fmod(h, 360.0);
@@ -73,7 +65,7 @@ bool inShape(Shape s, SlopeCorner slope, int w, int h, int x, int y) {
 }  // namespace
 
 int placeholderColour(std::string_view name) {
-  const std::uint32_t h = fnv1a(name);
+  const std::uint32_t h = nameHash(name);
   // Hue from the hash; saturation and value vary a little so neighbouring hues still differ.
   const double hue = (h % 3600) / 10.0;
   const double sat = 0.55 + ((h >> 12) % 4) * 0.1;
