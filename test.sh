@@ -14,9 +14,16 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
+passed=0
+skipped=0
 for preset in default asan; do
   echo "== tests: $preset"
-  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 300
+  out="build/$preset/ctest-summary.txt"
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 300 | tee "$out"
+  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$out")
+  skip=$(grep -c '(Skipped)' "$out" || true)
+  passed=$((passed + ${total:-0} - skip))
+  skipped=$((skipped + skip))
 done
 
 scripts/fuzz.sh
@@ -24,3 +31,6 @@ if [ -x build/default/quorvel_bench ]; then
   echo "== benchmarks (short pass)"
   build/default/quorvel_bench --benchmark_min_time=0.05
 fi
+
+# One closing line for the whole run (a failure above has already stopped the script).
+echo "suite: ${passed} passed, 0 failed, ${skipped} skipped"
