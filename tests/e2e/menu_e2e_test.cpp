@@ -27,22 +27,16 @@
 #include "game/core/startup.h"
 #include "support/test_world.h"
 
+#include "support/e2e.h"
+
 namespace {
+
+using testing_support::have;
+using testing_support::readAll;
 
 namespace fs = std::filesystem;
 using engine::gfx::kPortHeight;
 using engine::gfx::kPortWidth;
-
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // A picture as a mask of its bright pixels (every channel at least 160: the white texts).
 struct Mask {

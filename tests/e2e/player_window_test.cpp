@@ -28,7 +28,12 @@
 #include "game/platformer/player.h"
 #include "support/test_world.h"
 
+#include "support/e2e.h"
+
 namespace {
+
+using testing_support::have;
+using testing_support::readAll;
 
 namespace fs = std::filesystem;
 namespace key = engine::input::key;
@@ -150,13 +155,6 @@ TEST(PlayerWindowChild, DrawsTheScene) {
   EXPECT_EQ(app.run(world), 0);
 }
 
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 class Picture {
  public:
   explicit Picture(const fs::path& png) {
@@ -208,10 +206,6 @@ bool interiorPixel(const engine::gfx::Image& img, int& ox, int& oy) {
         }
       }
   return false;
-}
-
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {

@@ -23,20 +23,14 @@
 #include "engine/core/value.h"
 #include "game/core/save_file.h"
 
+#include "support/e2e.h"
+
 namespace {
 
+using testing_support::have;
+using testing_support::readAll;
+
 namespace fs = std::filesystem;
-
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The pixels of a picture as 0xRRGGBB, row by row.
 std::vector<std::uint32_t> pixels(const fs::path& png) {

@@ -22,7 +22,12 @@
 #include "game/core/game.h"
 #include "support/test_world.h"
 
+#include "support/e2e.h"
+
 namespace {
+
+using testing_support::have;
+using testing_support::readAll;
 
 namespace fs = std::filesystem;
 
@@ -92,13 +97,6 @@ TEST(TerrainWindowChild, DrawsTheFixtureRoom) {
   EXPECT_EQ(app.run(world), 0);
 }
 
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 class Picture {
  public:
   explicit Picture(const fs::path& png) {
@@ -129,10 +127,6 @@ bool near(int a, int b) {
   return std::abs(engine::gfx::colourRed(a) - engine::gfx::colourRed(b)) <= 6 &&
          std::abs(engine::gfx::colourGreen(a) - engine::gfx::colourGreen(b)) <= 6 &&
          std::abs(engine::gfx::colourBlue(a) - engine::gfx::colourBlue(b)) <= 6;
-}
-
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {

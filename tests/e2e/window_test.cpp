@@ -13,20 +13,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/e2e.h"
+
 namespace {
 
+using testing_support::have;
+using testing_support::readAll;
+
 namespace fs = std::filesystem;
-
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // Not blank: several colours, and some pixels away from the most common one. (The game's first
 // frame is the language picker: thin green labels and frames on black, about half a percent of
