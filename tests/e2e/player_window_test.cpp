@@ -29,10 +29,13 @@
 #include "support/test_world.h"
 
 #include "support/e2e.h"
+#include "support/e2e_picture.h"
 
 namespace {
 
 using testing_support::have;
+using testing_support::nearColour;
+using testing_support::Picture;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
@@ -155,35 +158,11 @@ TEST(PlayerWindowChild, DrawsTheScene) {
   EXPECT_EQ(app.run(world), 0);
 }
 
-class Picture {
- public:
-  explicit Picture(const fs::path& png) {
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    if (!raw) return;
-    s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-  }
-  ~Picture() {
-    if (s_) SDL_FreeSurface(s_);
-  }
-  bool ok() const { return s_ != nullptr; }
-  // The colour (red in the low byte) at a room point: the screen shows two pixels a room pixel.
-  int atRoom(double rx, double ry) const {
-    const int x = static_cast<int>(rx * 2), y = static_cast<int>(ry * 2);
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s_->pixels) + y * s_->pitch);
-    const std::uint32_t p = row[x];
-    return engine::gfx::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-
- private:
-  SDL_Surface* s_ = nullptr;
-};
-
-bool near(int a, int b) {
-  return std::abs(engine::gfx::colourRed(a) - engine::gfx::colourRed(b)) <= 6 &&
-         std::abs(engine::gfx::colourGreen(a) - engine::gfx::colourGreen(b)) <= 6 &&
-         std::abs(engine::gfx::colourBlue(a) - engine::gfx::colourBlue(b)) <= 6;
+// The colour at a room point: the screen shows two pixels a room pixel.
+int atRoom(const Picture& pic, double rx, double ry) {
+  return pic.at(static_cast<int>(rx * 2), static_cast<int>(ry * 2));
 }
+
 
 int colourOf(std::uint32_t argb) { return engine::gfx::rgb((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
@@ -252,8 +231,8 @@ TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
     int ox = 0, oy = 0;
     ASSERT_TRUE(interiorPixel(img, ox, oy));
     const double rx = x + (ox + 0.5 - def->xorig) * xs, ry = y + (oy + 0.5 - def->yorig) * ys;
-    EXPECT_TRUE(near(pic.atRoom(rx, ry), colourOf(img.at(ox, oy))))
-        << std::hex << pic.atRoom(rx, ry) << " at room " << std::dec << rx << ", " << ry << " instead of " << std::hex
+    EXPECT_TRUE(nearColour(atRoom(pic, rx, ry), colourOf(img.at(ox, oy))))
+        << std::hex << atRoom(pic, rx, ry) << " at room " << std::dec << rx << ", " << ry << " instead of " << std::hex
         << colourOf(img.at(ox, oy));
     // The placeholder's frame mark runs along the sprite's top edge: under the upside-down flip
     // it shows at the bottom of the body on screen.
@@ -264,15 +243,15 @@ TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
           if (img.at(mx, my) != engine::gfx::toArgb(engine::gfx::kWhite)) continue;
           found = true;
           const double mrx = x + (mx + 0.5 - def->xorig) * xs, mry = y + (my + 0.5 - def->yorig) * ys;
-          EXPECT_TRUE(near(pic.atRoom(mrx, mry), engine::gfx::kWhite))
-              << "frame mark: " << std::hex << pic.atRoom(mrx, mry) << std::dec << " at room " << mrx << ", " << mry;
+          EXPECT_TRUE(nearColour(atRoom(pic, mrx, mry), engine::gfx::kWhite))
+              << "frame mark: " << std::hex << atRoom(pic, mrx, mry) << std::dec << " at room " << mrx << ", " << mry;
           EXPECT_EQ(mry > y, s.upsideDown);
         }
       EXPECT_TRUE(found);
     }
     // Outside the robot's box: the room's background.
-    const int bg = pic.atRoom(320, 200);
-    EXPECT_TRUE(near(pic.atRoom(x + 14 * (s.facing < 0 ? 1 : -1), y), bg) || s.name == std::string("cling"));
+    const int bg = atRoom(pic, 320, 200);
+    EXPECT_TRUE(nearColour(atRoom(pic, x + 14 * (s.facing < 0 ? 1 : -1), y), bg) || s.name == std::string("cling"));
   }
   fs::remove_all(dir);
 }

@@ -23,10 +23,13 @@
 #include "support/test_world.h"
 
 #include "support/e2e.h"
+#include "support/e2e_picture.h"
 
 namespace {
 
 using testing_support::have;
+using testing_support::nearColour;
+using testing_support::Picture;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
@@ -97,37 +100,9 @@ TEST(TerrainWindowChild, DrawsTheFixtureRoom) {
   EXPECT_EQ(app.run(world), 0);
 }
 
-class Picture {
- public:
-  explicit Picture(const fs::path& png) {
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    if (!raw) return;
-    s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-  }
-  ~Picture() {
-    if (s_) SDL_FreeSurface(s_);
-  }
-  bool ok() const { return s_ != nullptr; }
-  int w() const { return s_->w; }
-  int h() const { return s_->h; }
-  // The colour (red in the low byte) of the screen pixel that shows room pixel (rx, ry).
-  int atRoom(int rx, int ry) const {
-    const int x = rx * 2 + 1, y = ry * 2 + 1;
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s_->pixels) + y * s_->pitch);
-    const std::uint32_t p = row[x];
-    return engine::gfx::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+// The colour of the screen pixel that shows room pixel (rx, ry).
+int atRoom(const Picture& pic, int rx, int ry) { return pic.at(rx * 2 + 1, ry * 2 + 1); }
 
- private:
-  SDL_Surface* s_ = nullptr;
-};
-
-bool near(int a, int b) {
-  return std::abs(engine::gfx::colourRed(a) - engine::gfx::colourRed(b)) <= 6 &&
-         std::abs(engine::gfx::colourGreen(a) - engine::gfx::colourGreen(b)) <= 6 &&
-         std::abs(engine::gfx::colourBlue(a) - engine::gfx::colourBlue(b)) <= 6;
-}
 
 TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
   if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
@@ -150,7 +125,7 @@ TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
   ASSERT_EQ(pic.h(), 720);
 
   using engine::gfx::placeholderColour;
-  const int bg = pic.atRoom(40, 40);  // an empty part of the room
+  const int bg = atRoom(pic, 40, 40);  // an empty part of the room
   struct Probe {
     const char* what;
     int rx, ry;
@@ -177,11 +152,11 @@ TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
       {"above the floor", 100, 300, -1},
   };
   for (const auto& p : probes) {
-    const int got = pic.atRoom(p.rx, p.ry);
-    if (p.want < 0) EXPECT_TRUE(near(got, bg)) << p.what << ": " << std::hex << got << " where the background is " << bg;
-    else EXPECT_TRUE(near(got, p.want)) << p.what << ": " << std::hex << got << " instead of " << p.want;
+    const int got = atRoom(pic, p.rx, p.ry);
+    if (p.want < 0) EXPECT_TRUE(nearColour(got, bg)) << p.what << ": " << std::hex << got << " where the background is " << bg;
+    else EXPECT_TRUE(nearColour(got, p.want)) << p.what << ": " << std::hex << got << " instead of " << p.want;
   }
-  EXPECT_FALSE(near(placeholderColour("sBlock"), bg));
+  EXPECT_FALSE(nearColour(placeholderColour("sBlock"), bg));
   fs::remove_all(dir);
 }
 

@@ -21,6 +21,7 @@
 #include "game/ui/menu_selector.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+#include "widget_fixture.h"
 
 namespace testing_support {
 
@@ -37,15 +38,7 @@ class MenuDrawWorld {
     quorvel::registerGame(w);
     engine::gfx::loadSpriteManifest(w.assets(), QUORVEL_SOURCE_DIR "/content/sprites/sprites.json", w.log());
 
-    engine::SpriteDef font;
-    font.name = "sTestMenuFont";
-    font.frames = 73;
-    font.width = 6;
-    font.height = 10;
-    w.assets().addSprite(font);
-    fontId = w.gfx().addFont("sTestMenuFont", quorvel::kFontMainMenuGlyphs, false, 1);
-    quorvel::globals(w).Font_Default = fontId;
-    quorvel::globals(w).Font_MainMenu = fontId;
+    fontId = installTestMenuFont(w);
 
     for (const auto& d : quorvel::saveKeyDefaults(w)) save().set(d.key, d.value);
     save().set("Sys_GPCUseServices", 0);  // no phone-services start-up: straight on to the menu

@@ -22,6 +22,21 @@
 namespace testing_support {
 
 // Records every sound started and the gain each was given.
+// A fixed-width 6x10 font with the menu font's glyphs, set as both game fonts: the tests'
+// measures then follow from the label lengths alone.
+inline int installTestMenuFont(engine::World& w) {
+  engine::SpriteDef font;
+  font.name = "sTestMenuFont";
+  font.frames = 73;
+  font.width = 6;
+  font.height = 10;
+  w.assets().addSprite(font);
+  const int id = w.gfx().addFont("sTestMenuFont", quorvel::kFontMainMenuGlyphs, false, 1);
+  quorvel::globals(w).Font_Default = id;
+  quorvel::globals(w).Font_MainMenu = id;
+  return id;
+}
+
 class SoundLog : public engine::audio::Audio {
  public:
   std::vector<std::string> played;
@@ -66,15 +81,7 @@ class WidgetWorld {
     quorvel::globals(w).saveDir = dir.path();
     quorvel::registerGame(w);
 
-    engine::SpriteDef font;
-    font.name = "sTestMenuFont";
-    font.frames = 73;
-    font.width = 6;
-    font.height = 10;
-    w.assets().addSprite(font);
-    fontId = w.gfx().addFont("sTestMenuFont", quorvel::kFontMainMenuGlyphs, false, 1);
-    quorvel::globals(w).Font_Default = fontId;
-    quorvel::globals(w).Font_MainMenu = fontId;
+    fontId = installTestMenuFont(w);
     for (const char* s : {"S_MenuMove", "S_MenuSelect"}) {
       engine::SoundDef d;
       d.name = s;
