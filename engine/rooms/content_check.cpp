@@ -58,6 +58,8 @@ ContentReport checkContent(World& world, const std::string& contentDir) {
   const fs::path rooms = root / "rooms";
   RoomOrder order = loadRoomOrder((rooms / "order.txt").string(), log);
   r.problems += order.problems;
+  // The first room of the order is where the game starts: without one it cannot start at all.
+  if (order.names.empty() && order.problems == 0) say((rooms / "order.txt").string() + ": names no room, so there is no start room");
   std::set<std::string> listed(order.names.begin(), order.names.end());
   std::vector<std::string> names = order.names;
   std::error_code ec;

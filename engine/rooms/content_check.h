@@ -13,8 +13,9 @@ struct ContentReport {
 
 // Loads the sprite and sound manifests of `contentDir` (sprites/sprites.json, sounds/sounds.json)
 // and checks that the files they name exist, then loads every room of rooms/order.txt and every
-// other room file in rooms/ (a room file missing from the order is a problem too). The world's
-// kinds must be registered first: the rooms' kinds and parameter blocks are checked against them.
+// other room file in rooms/ (a room file missing from the order, or an order that names no room,
+// is a problem too). The world's kinds must be registered first: the rooms' kinds and parameter
+// blocks are checked against them.
 ContentReport checkContent(World& world, const std::string& contentDir);
 
 }  // namespace engine::rooms
