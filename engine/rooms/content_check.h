@@ -18,4 +18,9 @@ struct ContentReport {
 // blocks are checked against them.
 ContentReport checkContent(World& world, const std::string& contentDir);
 
+// The kinds a room may place (every registered kind that can be created), by name, each with its
+// parent and the fields a parameter block may set on it (its own and its ancestors'), as a
+// Markdown page. The committed list is this text for the game's registry, so it cannot drift.
+std::string placeableKindList(const KindRegistry& kinds);
+
 }  // namespace engine::rooms
