@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target quorvel -j "$(nproc)"
+cmake --build --preset default --target quorvel check_content -j "$(nproc)"
 exec build/default/quorvel "$@"

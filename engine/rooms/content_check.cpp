@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/rooms.h"
@@ -58,6 +60,8 @@ ContentReport checkContent(World& world, const std::string& contentDir) {
   const fs::path rooms = root / "rooms";
   RoomOrder order = loadRoomOrder((rooms / "order.txt").string(), log);
   r.problems += order.problems;
+  // The first room of the order is where the game starts: without one it cannot start at all.
+  if (order.names.empty() && order.problems == 0) say((rooms / "order.txt").string() + ": names no room, so there is no start room");
   std::set<std::string> listed(order.names.begin(), order.names.end());
   std::vector<std::string> names = order.names;
   std::error_code ec;
@@ -76,6 +80,38 @@ ContentReport checkContent(World& world, const std::string& contentDir) {
     r.rooms += load.room.has_value();
   }
   return r;
+}
+
+std::string placeableKindList(const KindRegistry& kinds) {
+  std::map<std::string, const KindInfo*> placeable;  // sorted by name
+  for (KindId k = 0; k < static_cast<KindId>(kinds.size()); ++k)
+    if (const KindInfo* info = kinds.info(k); info && info->factory) placeable[info->name] = info;
+  std::ostringstream out;
+  out << "# Placeable kinds\n\n"
+         "Written by `build/default/list_kinds` from the game's kind registry; do not edit it by hand\n"
+         "(the test suite fails when it differs from the registry: run the tool again). Every kind\n"
+         "below may be a tile's or an object's *Type*; the fields are what its parameter block may\n"
+         "set besides the built-ins every kind has (see content.md, \"Parameter blocks\").\n\n"
+         "| kind | parent | fields |\n|---|---|---|\n";
+  for (const auto& [name, info] : placeable) {
+    std::map<std::string, FieldSpec::Type> fields;  // a kind's own field hides an ancestor's
+    for (KindId k = info->id; k != kNoKind;) {
+      const KindInfo* i = kinds.info(k);
+      if (!i) break;
+      for (const auto& [field, spec] : i->fields) fields.emplace(field, spec.type);
+      k = i->parent;
+    }
+    out << "| `" << name << "` |";
+    if (info->parent != kNoKind) out << " `" << kinds.name(info->parent) << "`";
+    out << " |";
+    const char* sep = " ";
+    for (const auto& [field, type] : fields) {
+      out << sep << "`" << field << "` (" << (type == FieldSpec::Type::String ? "text" : "number") << ")";
+      sep = ", ";
+    }
+    out << " |\n";
+  }
+  return out.str();
 }
 
 }  // namespace engine::rooms

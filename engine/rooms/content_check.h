@@ -13,8 +13,14 @@ struct ContentReport {
 
 // Loads the sprite and sound manifests of `contentDir` (sprites/sprites.json, sounds/sounds.json)
 // and checks that the files they name exist, then loads every room of rooms/order.txt and every
-// other room file in rooms/ (a room file missing from the order is a problem too). The world's
-// kinds must be registered first: the rooms' kinds and parameter blocks are checked against them.
+// other room file in rooms/ (a room file missing from the order, or an order that names no room,
+// is a problem too). The world's kinds must be registered first: the rooms' kinds and parameter
+// blocks are checked against them.
 ContentReport checkContent(World& world, const std::string& contentDir);
+
+// The kinds a room may place (every registered kind that can be created), by name, each with its
+// parent and the fields a parameter block may set on it (its own and its ancestors'), as a
+// Markdown page. The committed list is this text for the game's registry, so it cannot drift.
+std::string placeableKindList(const KindRegistry& kinds);
 
 }  // namespace engine::rooms

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gfx/display.h"
+#include "engine/rooms/rooms.h"
 #include "engine/sdl/sdl_audio.h"
 
 namespace engine::sdl {
@@ -46,6 +47,21 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.screenshotFrame = static_cast<int>(n);
     } else if (a == "--quit-after") {
       if (!number(o.quitAfterFrames, 1)) return false;
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return false;
+      if (o.contentDir.empty()) {
+        error = "--content needs a folder";
+        return false;
+      }
+    } else if (a == "--room") {
+      if (!value(o.startRoom)) return false;
+      // Checked here, before it becomes part of a path.
+      if (!rooms::isValidRoomName(o.startRoom)) {
+        error = "--room: \"" + o.startRoom + "\" is not a room name (letters, digits and _ only)";
+        return false;
+      }
+    } else if (a == "--headless") {
+      o.headless = true;
     } else if (a == "--software") {
       o.software = true;
     } else if (a == "--fullscreen") {
@@ -70,13 +86,34 @@ App::~App() {
   }
 }
 
+namespace {
+
+// SDL's video drivers that show nothing on any screen.
+bool drawsNowhere(const char* driver) {
+  const std::string d = driver ? driver : "";
+  return d == "offscreen" || d == "dummy" || d == "evdev";
+}
+
+const char* const kNoDisplayHint =
+    "set DISPLAY (X11) or WAYLAND_DISPLAY, or run it under xvfb-run; --headless runs without a window";
+
+}  // namespace
+
 bool App::open(Log& log) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // pixel art stays sharp when scaled
+  // Headless asks for the driver that draws nowhere, unless the caller forced a driver itself.
+  if (opt_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log.debug(std::string("ENGINE: no display: ") + SDL_GetError());
+    log.debug(std::string("ENGINE: no display to open the window on (") + SDL_GetError() + "); " + kNoDisplayHint);
     return false;
   }
   sdlUp_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (drawsNowhere(driver) && !opt_.headless) {
+    log.debug(std::string("ENGINE: no display to open the window on (SDL found only its \"") + driver +
+              "\" video driver, which draws nowhere); " + kNoDisplayHint);
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     log.debug(std::string("ENGINE: no game controllers: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
@@ -93,6 +130,12 @@ bool App::open(Log& log) {
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) {
     log.debug(std::string("ENGINE: no renderer: ") + SDL_GetError());
+    return false;
+  }
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+    log.debug("ENGINE: the window has no drawing area (" + std::to_string(outW) + " x " + std::to_string(outH) +
+              "); " + kNoDisplayHint);
     return false;
   }
   SDL_RendererInfo info;

@@ -4,6 +4,10 @@
 // away, the measured frame rate handed to the game (gfx::Display), fullscreen on request, and a
 // clean quit when the window closes or the game ends.
 //
+// A window is real or the start fails: SDL's video drivers that draw nowhere ("offscreen",
+// "dummy"), which it falls back to when there is no display, are refused unless --headless asks
+// for exactly that (tests and tools that run the game without a screen).
+//
 // The App must outlive the world it drives: declare it first.
 #include <SDL.h>
 
@@ -18,12 +22,14 @@ namespace engine::sdl {
 
 struct AppOptions {
   std::string title = "Game";
-  std::string contentDir;     // holds sprites/ and sounds/
+  std::string contentDir;     // --content DIR: holds sprites/, sounds/, rooms/ and text/
+  std::string startRoom;      // --room NAME: the room to start in (a room name: letters, digits, _)
   std::string screenshotPath;  // --screenshot FILE: the window's picture at frame screenshotFrame (.png or .bmp)
   int screenshotFrame = 30;    // --screenshot-frame N
   long quitAfterFrames = -1;   // --quit-after N: ends the game after N frames
   bool software = false;       // --software: draw without the graphics card
   bool fullscreen = false;     // --fullscreen
+  bool headless = false;       // --headless: no window (SDL's offscreen driver); for tests
 };
 
 // Reads the platform's own options; false with a message for one it does not know.
@@ -36,7 +42,8 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Opens the window and its renderer; false (and the reason in the log) when there is no display.
+  // Opens the window and its renderer; false (and the reason in the log, one line) when there is
+  // no display, or only one that draws nowhere.
   bool open(Log& log);
   // Puts the SDL renderer, sound and input into the world, and the art loader into its sprite bank.
   void install(World& world);
