@@ -36,8 +36,9 @@ Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y,
 
 engine::BBox box(PlayerWorld& w, oPlayer* p) { return w.bbox(*p); }
 
-// How the robot goes through: falling at its top speed, or running at its top speed on a floor.
-enum class Motion { Fall, Run };
+// How the robot goes through: falling at its top speed, dropped from rest just short of the
+// platform, or running at its top speed on a floor.
+enum class Motion { Fall, Drop, Run };
 
 struct PassCase {
   const char* name;
@@ -50,23 +51,25 @@ struct PassCase {
 
 // The robot wholly beyond the platform on the far side of its travel.
 bool past(const engine::BBox& p, const engine::BBox& s, const PassCase& c) {
-  if (c.motion == Motion::Fall) return c.dir > 0 ? p.top > s.bottom : p.bottom < s.top;
+  if (c.motion != Motion::Run) return c.dir > 0 ? p.top > s.bottom : p.bottom < s.top;
   return c.dir > 0 ? p.left > s.right : p.right < s.left;
 }
 
 // Every turn lets the robot through from its open side, at every pixel offset of its travel
-// against the platform's rows (falling at 9 px a frame) or columns (running at 6 px a frame), and
-// closes behind it without touching it.
+// against the platform's rows (falling at 9 px a frame, or gathering speed from rest) or columns
+// (running at 6 px a frame), and closes behind it without touching it.
 TEST(OneWayPlatformRobot, PassesFromTheOpenSideAtEveryOffsetAndClosesBehind) {
   constexpr double kFloor = 400;  // the run's floor: top row 400, the robot at y 392
   const std::vector<PassCase> cases = {
       {"0, gravity up, falling up through it from below", 0, 480, 300, "Up", Motion::Fall, -1},
       {"180, gravity down, falling through it from above", 180, 512, 308, "Down", Motion::Fall, +1},
+      {"0, gravity up, dropped from rest below it", 0, 480, 300, "Up", Motion::Drop, -1},
+      {"180, gravity down, dropped from rest above it", 180, 512, 308, "Down", Motion::Drop, +1},
       {"90, running left through it from the right", 90, 500, kFloor, "Down", Motion::Run, -1},
       {"270, running right through it from the left", 270, 508, kFloor - 32, "Down", Motion::Run, +1},
   };
   for (const PassCase& c : cases) {
-    const int offsets = c.motion == Motion::Fall ? 9 : 6;
+    const int offsets = c.motion == Motion::Fall ? 9 : c.motion == Motion::Drop ? 16 : 6;
     for (int k = 0; k < offsets; ++k) {
       SCOPED_TRACE(std::string(c.name) + ", offset " + std::to_string(k));
       PlayerWorld w;
@@ -74,12 +77,13 @@ TEST(OneWayPlatformRobot, PassesFromTheOpenSideAtEveryOffsetAndClosesBehind) {
       ASSERT_NE(plat, nullptr);
       const engine::BBox s = plat->shapeBox();
       oPlayer* robot = nullptr;
-      if (c.motion == Motion::Fall) {
+      if (c.motion != Motion::Run) {
         const double cx = (s.left + s.right) / 2.0;
-        // 40 px and the offset away from the platform's near edge.
-        robot = c.dir > 0 ? w.robot(cx, s.top - 40 - k - 8) : w.robot(cx, s.bottom + 40 + k + 9);
+        // Away from the platform's near edge by the offset, and by 40 px more at top speed.
+        const double gap = k + 1 + (c.motion == Motion::Fall ? 40 : 0);
+        robot = c.dir > 0 ? w.robot(cx, s.top - gap - 7) : w.robot(cx, s.bottom + gap + 8);
         robot->Gravedad = c.gravity;
-        robot->v = robot->maxV;
+        if (c.motion == Motion::Fall) robot->v = robot->maxV;
       } else {
         w.floor(0, 992, kFloor);
         // Far enough to reach the top speed before it gets there.
