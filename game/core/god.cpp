@@ -74,6 +74,7 @@ void Obj_God::onCreate() {
     gp_pID = "";
 
     if (saveFlag(w, "Sys_GPCUseServices")) {
+      dialogListening_ = true;
       if (saveFlag(w, "Sys_GPCFirstTime")) OfferGooglePlay();
       else ConnectGooglePlay();
     } else {
@@ -108,8 +109,8 @@ void Obj_God::onStep() {
   engine::World& w = world();
 
   // The start-up cloud poll: a sign-in noticed here starts the synchronisation.
-  if (svc::platformKind(w) == svc::PlatformKind::Android && MenuSection == 0 && w.roomName() == kFirstRoom &&
-      saveFlag(w, "Sys_GPCUseServices") && cloud_sync == 0) {
+  if (svc::platformKind(w) == svc::PlatformKind::Android && dialogListening_ && MenuSection == 0 &&
+      w.roomName() == kFirstRoom && saveFlag(w, "Sys_GPCUseServices") && cloud_sync == 0) {
     svc::GameServices& gs = svc::gameServices(w);
     if (gs.available() && gs.signedIn()) startCloudSync();
   }
@@ -145,6 +146,8 @@ void Obj_God::onTimer(int n) {
       break;
     case kSignInTimer:
       svc::gameServices(w).signIn();
+      // The wait for its answer starts with the request, not with the second of text before it.
+      if (dialogListening_ && cloud_sync == 0 && w.roomName() == kFirstRoom) armDialogTimeout();
       break;
     case kDialogTimeoutTimer:
       onDialogTimeout();
@@ -217,6 +220,7 @@ void Obj_God::ConnectGooglePlay() {
   cloud_sync_id = -1;
   cloud_save_id = -1;
   timer[kDialogTimeoutTimer] = -1;
+  dialogListening_ = true;
   Scr_ButtonSys_Clear(w);
   if (!svc::platform(w).networkConnected) {
     showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 3));
@@ -228,7 +232,6 @@ void Obj_God::ConnectGooglePlay() {
   } else if (!gs.signedIn()) {
     timer[kSignInTimer] = w.roomSpeed;
     cloud_message = Scr_Trans_GooglePlayMessaged(w, 0);
-    armDialogTimeout();
   } else {
     startCloudSync();
   }
@@ -244,6 +247,8 @@ void Obj_God::startCloudSync() {
 void Obj_God::onDialogTimeout() {
   engine::World& w = world();
   if (w.roomName() != kFirstRoom) return;
+  // Whatever answers now comes too late: RETRY starts over.
+  dialogListening_ = false;
   const std::string first = Scr_Trans_GooglePlayMessaged(w, 4), second = Scr_Trans_GooglePlayMessaged(w, 5);
   if (cloud_sync_id != -1) {
     // A late answer to this synchronisation is ignored from now on; RETRY starts a new one.
@@ -251,8 +256,7 @@ void Obj_God::onDialogTimeout() {
     w.log().debug("STATUS DE SYNC= no answer after " + engine::numToText(kDialogTimeoutSeconds) + " s");
     showDialogFailure(first + kTimedOut + second);
   } else {
-    // Still signed out: the sign-in has not answered. A later sign-in still starts the
-    // synchronisation, as after any failed sign-in.
+    // Still signed out: the sign-in has not answered.
     w.log().debug("GOOGLE PLAY: the sign-in has not answered after " + engine::numToText(kDialogTimeoutSeconds) + " s");
     showDialogFailure(first + kValidationFailed + second);
   }
@@ -281,6 +285,7 @@ void Obj_God::onRoomEnd() {
   // The start-up dialog never outlives its room.
   cloud_message = "";
   timer[kDialogTimeoutTimer] = -1;
+  dialogListening_ = false;
 }
 
 void Obj_God::onDraw() {
@@ -341,7 +346,7 @@ void Obj_God::onSignInAnswer(const engine::AsyncEvent& e) {
   gp_pID = asText(e.data.find("id"));
   w.log().debug("TEST - GOOGLE PLAY NAME: " + gp_pname);
   w.log().debug("TEST - GOOGLE PLAY ID: " + gp_pID);
-  if (w.roomName() == kFirstRoom) {
+  if (w.roomName() == kFirstRoom && dialogListening_) {
     if (!svc::gameServices(w).signedIn()) {
       showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 4) + kValidationFailed + Scr_Trans_GooglePlayMessaged(w, 5));
     } else if (cloud_sync == 0) {
@@ -358,7 +363,7 @@ void Obj_God::onCloudAnswer(const engine::AsyncEvent& e) {
   auto id = e.data.number("id");
   if (!id) return;
   if (cloud_sync_id != -1 && *id == cloud_sync_id) {
-    if (w.roomName() != kFirstRoom) return;
+    if (w.roomName() != kFirstRoom || !dialogListening_) return;
     const double status = e.data.numberOr("status", -1);
     w.log().debug("STATUS DE SYNC= " + engine::numToText(status));
     timer[kDialogTimeoutTimer] = -1;

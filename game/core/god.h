@@ -81,6 +81,10 @@ class Obj_God : public engine::Instance {
   void showDialogFailure(std::string message);
   void armDialogTimeout();
   void onDialogTimeout();
+  // True while the start-up dialog waits on the phone services: from its start (and again from
+  // RETRY) until it times out or the first room is left. Answers that come later only update the
+  // sign-in state; the dialog never runs again in the run.
+  bool dialogListening_ = false;
   void rewardOnClose();
   void debugUnlockEverything();
 };

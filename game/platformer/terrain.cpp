@@ -63,14 +63,16 @@ void Obj_PlataformaAtravesable::onStep() {
   if (engine::realEq(angle, 0) || engine::realEq(angle, 180)) {
     const engine::BBox s = shapeBox();
     if (s.none) return;
-    // A player straddling the platform leaves it as it is: that lets one who jumped up through
-    // it land on it once wholly above.
+    // A player straddling the platform leaves it as it is: that lets one who jumped through it
+    // land on it once wholly past it. The state changes only with the player wholly clear of
+    // the platform's rows, so it never turns solid round the player's box. The upside-down
+    // platform is the mirror image: solid for a player wholly below it.
     if (engine::realEq(angle, 0)) {
       if (p.bottom < s.top) setSolid(true);
-      else if (p.top >= s.bottom + 1) setSolid(false);
+      else if (p.top > s.bottom) setSolid(false);
     } else {
-      if (p.top >= s.bottom) setSolid(true);
-      else if (p.bottom <= s.top) setSolid(false);
+      if (p.top > s.bottom) setSolid(true);
+      else if (p.bottom < s.top) setSolid(false);
     }
   } else if (engine::realEq(angle, 90)) {
     setSolid(p.right < x);

@@ -22,6 +22,7 @@
 #include "game/core/text.h"
 #include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
+#include "game/ui/menu_screens.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -292,15 +293,32 @@ TEST(StartUpDialog, Transitions) {
          w.stepN(3);
        },
        [](DialogWorld& w) { return w.failure("TIMED OUT. "); }, kFailureButtons, "Room_LangPick", 0, 1, 1},
-      {"a sign-in that never answers fails after 20 seconds", 1, 0,
+      {"a sign-in that never answers fails 20 seconds after it was asked for", 1, 0,
        [](DialogWorld& w) {
          w.gs().isAvailable = true;
          w.gs().autoAnswer = false;
        },
        [](DialogWorld& w) {
-         w.stepN(595);
-         EXPECT_EQ(w.god()->cloud_message, w.text(0));
-         w.stepN(10);
+         w.stepN(30);
+         ASSERT_EQ(w.gs().calls.count("signIn"), 1);
+         w.stepN(599);
+         EXPECT_EQ(w.god()->cloud_message, w.text(0)) << "the whole 20 s go to the sign-in";
+         EXPECT_FALSE(w.widget()->hasTable());
+         w.step();
+       },
+       [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, kFailureButtons,
+       "Room_LangPick", 0, 1, 0},
+      {"a sign-in answer after the time-out leaves the failure as it is", 1, 0,
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().autoAnswer = false;
+       },
+       [](DialogWorld& w) {
+         w.stepN(640);
+         w.gs().autoAnswer = true;
+         w.gs().release();  // signed in at last
+         w.stepN(5);
+         EXPECT_EQ(w.god()->gp_pname, "TESTPLAYER");
        },
        [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, kFailureButtons,
        "Room_LangPick", 0, 1, 0},
@@ -425,6 +443,97 @@ TEST(StartUpDialog, TheDialogRunsOnlyInTheFirstRoom) {
   EXPECT_EQ(w.roomName(), "Room_Menu");
   EXPECT_EQ(god->cloud_message, "");
   EXPECT_EQ(god->timer[Obj_God::kDialogTimeoutTimer], -1);
+}
+
+// How the start-up dialog ended before the player came back to the language picker from the
+// settings, and the answer that arrives there.
+struct LateAnswerCase {
+  const char* name;
+  std::function<void(DialogWorld&)> services;
+  std::function<void(DialogWorld&)> finish;  // ends the dialog in the menu room
+  std::function<void(DialogWorld&)> late;
+  const char* nameAfter;  // the player's name as the last sign-in answer gave it
+};
+
+TEST(StartUpDialog, AnswersAfterTheDialogHasEndedOnlyUpdateTheSignIn) {
+  namespace key = engine::input::key;
+  auto ignore = [](DialogWorld& w) {
+    w.press(key::Right);
+    w.press(key::Enter);
+  };
+  auto releaseAll = [](DialogWorld& w) {
+    w.gs().autoAnswer = true;
+    w.gs().release();
+  };
+  const std::vector<LateAnswerCase> cases = {
+      {"a timed-out sign-in, ignored, answers signed in",
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().autoAnswer = false;
+       },
+       [&](DialogWorld& w) {
+         w.stepN(640);
+         ignore(w);
+       },
+       releaseAll, "TESTPLAYER"},
+      {"a timed-out sign-in, ignored, answers signed out",
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().signInSucceeds = false;
+         w.gs().autoAnswer = false;
+       },
+       [&](DialogWorld& w) {
+         w.stepN(640);
+         ignore(w);
+       },
+       releaseAll, ""},
+      {"a synchronisation running under the failure buttons when IGNORE was pressed",
+       [](DialogWorld& w) { w.gs().autoAnswer = false; },
+       [&](DialogWorld& w) {
+         w.stepN(3);  // services not available: failed
+         signedIn(w);
+         w.step();  // the poll starts a synchronisation
+         ASSERT_EQ(w.gs().calls.count("cloudSync"), 1);
+         ignore(w);
+       },
+       releaseAll, ""},
+      {"the dialog done, then a sign-in answer signed out",
+       [](DialogWorld& w) { signedIn(w); },
+       [](DialogWorld& w) { w.stepN(3); },
+       [](DialogWorld& w) {
+         w.gs().isSignedIn = false;
+         w.gs().answerSignIn("SOMEONE", "g0002");
+       },
+       "SOMEONE"},
+  };
+  const std::vector<int> kLanguageButtons(3, quorvel::Action_PickLanguage);
+  for (const LateAnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogWorld w(1, 0);
+    c.services(w);
+    w.start();
+    c.finish(w);
+    ASSERT_EQ(w.roomName(), "Room_Menu");
+    // CHANGE THE LANGUAGE in the settings.
+    quorvel::showMenuScreen(w, quorvel::Section_Settings);
+    quorvel::runButtonAction(w, *w.widget(), quorvel::Action_ChangeLanguage, 0, engine::Value());
+    w.step();
+    ASSERT_EQ(w.roomName(), "Room_LangPick");
+    ASSERT_EQ(w.actions(), kLanguageButtons);
+    const auto syncs = w.gs().calls.count("cloudSync");
+    c.late(w);
+    w.stepN(10);
+    EXPECT_EQ(w.roomName(), "Room_LangPick") << "still waiting for the pick";
+    EXPECT_EQ(w.actions(), kLanguageButtons);
+    EXPECT_EQ(w.god()->cloud_message, "");
+    EXPECT_EQ(w.gs().calls.count("cloudSync"), syncs);
+    EXPECT_EQ(w.god()->gp_pname, c.nameAfter);
+    // The pick still leads back to the settings.
+    w.press(key::Enter);
+    w.step();
+    EXPECT_EQ(w.roomName(), "Room_Menu");
+    EXPECT_EQ(w.god()->MenuSection, quorvel::Section_Settings);
+  }
 }
 
 struct RestoreCase {

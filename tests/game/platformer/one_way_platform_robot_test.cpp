@@ -1,0 +1,238 @@
+// The one-way platform with the real robot: passing it from its open side at every pixel
+// alignment of the robot's travel, landing on it, standing on it and jumping through it, on the
+// gravity side that each turn is made for. Each case builds its own small room in code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/room.h"
+#include "engine/input/keys.h"
+#include "player_fixture.h"
+
+namespace {
+
+namespace key = engine::input::key;
+using player_test::PlayerWorld;
+using quorvel::Obj_PlataformaAtravesable;
+using quorvel::oPlayer;
+
+// Enters a room of 1000 x 800 holding one one-way platform placed at (x, y) with the given
+// rotation, as a level room places it (so the upside-down one takes its one-pixel lift).
+Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y, double angle) {
+  engine::RoomDef room = testing_support::RoomBuilder("Room_OneWay").size(1000, 800).build();
+  engine::PlacedInstance p;
+  p.kind = "Obj_PlataformaAtravesable";
+  p.x = x;
+  p.y = y;
+  p.angle = angle;
+  room.instances.push_back(p);
+  w.addRoom(room);
+  w.setRoomOrder({"Room_OneWay"});
+  w.start();
+  return w.first<Obj_PlataformaAtravesable>();
+}
+
+engine::BBox box(PlayerWorld& w, oPlayer* p) { return w.bbox(*p); }
+
+// How the robot goes through: falling at its top speed, dropped from rest just short of the
+// platform, or running at its top speed on a floor.
+enum class Motion { Fall, Drop, Run };
+
+struct PassCase {
+  const char* name;
+  double angle;
+  double x, y;  // where the platform is placed
+  const char* gravity;
+  Motion motion;
+  int dir;  // -1 up or left on screen, +1 down or right
+};
+
+// The robot wholly beyond the platform on the far side of its travel.
+bool past(const engine::BBox& p, const engine::BBox& s, const PassCase& c) {
+  if (c.motion != Motion::Run) return c.dir > 0 ? p.top > s.bottom : p.bottom < s.top;
+  return c.dir > 0 ? p.left > s.right : p.right < s.left;
+}
+
+// Every turn lets the robot through from its open side, at every pixel offset of its travel
+// against the platform's rows (falling at 9 px a frame, or gathering speed from rest) or columns
+// (running at 6 px a frame), and closes behind it without touching it.
+TEST(OneWayPlatformRobot, PassesFromTheOpenSideAtEveryOffsetAndClosesBehind) {
+  constexpr double kFloor = 400;  // the run's floor: top row 400, the robot at y 392
+  const std::vector<PassCase> cases = {
+      {"0, gravity up, falling up through it from below", 0, 480, 300, "Up", Motion::Fall, -1},
+      {"180, gravity down, falling through it from above", 180, 512, 308, "Down", Motion::Fall, +1},
+      {"0, gravity up, dropped from rest below it", 0, 480, 300, "Up", Motion::Drop, -1},
+      {"180, gravity down, dropped from rest above it", 180, 512, 308, "Down", Motion::Drop, +1},
+      {"90, running left through it from the right", 90, 500, kFloor, "Down", Motion::Run, -1},
+      {"270, running right through it from the left", 270, 508, kFloor - 32, "Down", Motion::Run, +1},
+  };
+  for (const PassCase& c : cases) {
+    const int offsets = c.motion == Motion::Fall ? 9 : c.motion == Motion::Drop ? 16 : 6;
+    for (int k = 0; k < offsets; ++k) {
+      SCOPED_TRACE(std::string(c.name) + ", offset " + std::to_string(k));
+      PlayerWorld w;
+      Obj_PlataformaAtravesable* plat = enterWithPlatform(w, c.x, c.y, c.angle);
+      ASSERT_NE(plat, nullptr);
+      const engine::BBox s = plat->shapeBox();
+      oPlayer* robot = nullptr;
+      if (c.motion != Motion::Run) {
+        const double cx = (s.left + s.right) / 2.0;
+        // Away from the platform's near edge by the offset, and by 40 px more at top speed.
+        const double gap = k + 1 + (c.motion == Motion::Fall ? 40 : 0);
+        robot = c.dir > 0 ? w.robot(cx, s.top - gap - 7) : w.robot(cx, s.bottom + gap + 8);
+        robot->Gravedad = c.gravity;
+        if (c.motion == Motion::Fall) robot->v = robot->maxV;
+      } else {
+        w.floor(0, 992, kFloor);
+        // Far enough to reach the top speed before it gets there.
+        robot = c.dir > 0 ? w.robot(s.left - 200 - k, kFloor - 8) : w.robot(s.right + 200 + k, kFloor - 8);
+        w.in.hold(c.dir > 0 ? key::Right : key::Left);
+      }
+      bool through = false;
+      for (int frame = 0; frame < 80 && !through; ++frame) {
+        w.step();
+        ASSERT_NE(w.robotOrNull(), nullptr) << "killed at frame " << frame;
+        through = past(box(w, robot), s, c);
+      }
+      ASSERT_TRUE(through);
+      w.step();
+      ASSERT_NE(w.robotOrNull(), nullptr);
+      EXPECT_TRUE(plat->solid()) << "closed behind the robot";
+    }
+  }
+}
+
+// The robot standing or landing on a platform's solid face: rotation 0 from above with gravity
+// down, rotation 180 from below with gravity up.
+struct StandCase {
+  const char* name;
+  double angle, y;  // placed at x 480
+  const char* gravity;
+};
+const StandCase kStandCases[] = {
+    {"0 with gravity down", 0, 300, "Down"},
+    {"180 with gravity up", 180, 308, "Up"},
+};
+
+// Where a robot standing on the platform's solid face stands, and that it stands there.
+double standingY(const engine::BBox& s, bool up) { return up ? s.bottom + 1 + 8 : s.top - 1 - 7; }
+
+TEST(OneWayPlatformRobot, FallingOntoItLandsAndStandsOnIt) {
+  for (const StandCase& c : kStandCases) {
+    for (int k = 0; k < 9; ++k) {
+      SCOPED_TRACE(std::string(c.name) + ", dropped from " + std::to_string(40 + k) + " px");
+      PlayerWorld w;
+      Obj_PlataformaAtravesable* plat = enterWithPlatform(w, 480 + (c.angle == 180 ? 32 : 0), c.y, c.angle);
+      const engine::BBox s = plat->shapeBox();
+      const bool up = std::string(c.gravity) == "Up";
+      const double stand = standingY(s, up);
+      oPlayer* robot = w.robot(496, up ? stand + 40 + k : stand - 40 - k);
+      robot->Gravedad = c.gravity;
+      for (int frame = 0; frame < 60; ++frame) {
+        w.step();
+        ASSERT_NE(w.robotOrNull(), nullptr) << "killed at frame " << frame;
+      }
+      EXPECT_EQ(robot->y, stand);
+      EXPECT_TRUE(robot->onGround);
+      EXPECT_EQ(robot->platformTarget, plat->id());
+      EXPECT_TRUE(plat->solid());
+      // Standing there, it walks along it.
+      w.in.hold(key::Left);
+      w.stepN(2);
+      w.in.release(key::Left);
+      w.stepN(20);
+      ASSERT_NE(w.robotOrNull(), nullptr);
+      EXPECT_LT(robot->x, 496);
+      EXPECT_EQ(robot->y, stand);
+      EXPECT_TRUE(robot->onGround);
+    }
+  }
+}
+
+// A robot on a floor (gravity down) or under a ceiling (gravity up) jumps through the platform
+// that lies over its head and comes down on it, from every distance that the jump clears.
+TEST(OneWayPlatformRobot, JumpingThroughFromBelowLandsOnIt) {
+  for (const StandCase& c : kStandCases) {
+    for (double gap = 1; gap <= 20; ++gap) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(static_cast<int>(gap)) + " px gap");
+      PlayerWorld w;
+      Obj_PlataformaAtravesable* plat = enterWithPlatform(w, 480 + (c.angle == 180 ? 32 : 0), c.y, c.angle);
+      const engine::BBox s = plat->shapeBox();
+      const bool up = std::string(c.gravity) == "Up";
+      oPlayer* robot = nullptr;
+      if (up) {
+        // A ceiling above, the platform below the robot's feet (on screen).
+        const double feet = s.top - gap;                      // the robot's bottom row
+        w.floor(400, 592, feet - 16 - 31);  // its bottom row is the row over the head
+        robot = w.robot(496, feet - 7);
+        robot->Gravedad = "Up";
+      } else {
+        const double head = s.bottom + gap;  // the robot's top row
+        w.floor(400, 592, head + 16);
+        robot = w.robot(496, head + 8);
+      }
+      w.step();
+      ASSERT_TRUE(robot->onGround);
+      EXPECT_FALSE(plat->solid()) << "open to the robot beneath it";
+      w.in.hold(key::Space);
+      for (int frame = 0; frame < 60; ++frame) {
+        w.step();
+        ASSERT_NE(w.robotOrNull(), nullptr) << "killed at frame " << frame;
+      }
+      EXPECT_EQ(robot->y, standingY(s, up));
+      EXPECT_TRUE(robot->onGround);
+      EXPECT_EQ(robot->platformTarget, plat->id());
+    }
+  }
+}
+
+// From its solid side each turn stops the robot like a wall, a floor or a ceiling.
+TEST(OneWayPlatformRobot, TheClosedSideStopsTheRobot) {
+  {
+    SCOPED_TRACE("180 with gravity down: a head bump on its underside");
+    PlayerWorld w;
+    Obj_PlataformaAtravesable* plat = enterWithPlatform(w, 512, 308, 180);
+    const engine::BBox s = plat->shapeBox();
+    w.floor(400, 592, s.bottom + 1 + 16 + 10);
+    oPlayer* robot = w.robot(496, s.bottom + 1 + 8 + 10);
+    w.step();
+    w.in.hold(key::Space);
+    double highest = robot->y;
+    for (int frame = 0; frame < 40; ++frame) {
+      w.step();
+      ASSERT_NE(w.robotOrNull(), nullptr);
+      highest = std::min<double>(highest, robot->y);
+    }
+    EXPECT_EQ(highest, s.bottom + 1 + 8) << "its head stops under the bottom row";
+    EXPECT_EQ(robot->y, s.bottom + 1 + 8 + 10) << "back on the floor";
+  }
+  struct Wall {
+    const char* name;
+    double angle, x, y;
+    int dir;  // the way the robot runs
+  } walls[] = {
+      {"90 from the left", 90, 500, 400, +1},
+      {"270 from the right", 270, 508, 368, -1},
+  };
+  for (const Wall& c : walls) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w;
+    Obj_PlataformaAtravesable* plat = enterWithPlatform(w, c.x, c.y, c.angle);
+    const engine::BBox s = plat->shapeBox();
+    w.floor(0, 992, 400);
+    oPlayer* robot = w.robot(c.dir > 0 ? s.left - 150 : s.right + 150, 392);
+    w.in.hold(c.dir > 0 ? key::Right : key::Left);
+    for (int frame = 0; frame < 60; ++frame) {
+      w.step();
+      ASSERT_NE(w.robotOrNull(), nullptr);
+    }
+    const engine::BBox p = box(w, robot);
+    if (c.dir > 0) EXPECT_EQ(p.right, s.left - 1);
+    else EXPECT_EQ(p.left, s.right + 1);
+    EXPECT_TRUE(plat->solid());
+  }
+}
+
+}  // namespace
