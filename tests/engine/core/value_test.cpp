@@ -58,6 +58,47 @@ TEST(ValueMapText, RejectsMalformedTextWithAReason) {
   }
 }
 
+// Text nested a few hundred thousand lists deep once crashed the reader while it wrote its reason.
+// Anything nested deeper than a save ever is refused with a reason, never built or walked.
+TEST(ValueText, RefusesDeeplyNestedTextWithAReason) {
+  auto nest = [](const std::string& open, const std::string& inner, const std::string& close, int depth) {
+    std::string s;
+    s.reserve((open.size() + close.size()) * depth + inner.size());
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string mapText, gridText;
+  } cases[] = {
+      {"lists", "{\"a\":" + nest("[", "1", "]", 300000) + "}",
+       "{\"w\":1,\"h\":1,\"cells\":[" + nest("[", "1", "]", 300000) + "]}"},
+      {"objects", "{\"a\":" + nest("{\"b\":", "1", "}", 300000) + "}",
+       "{\"w\":1,\"h\":1,\"cells\":[" + nest("{\"b\":", "1", "}", 300000) + "]}"},
+      {"just past the bound", "{\"a\":" + nest("[", "", "]", 64) + "}",
+       "{\"w\":1,\"h\":1,\"cells\":[" + nest("[", "", "]", 63) + "]}"},
+      {"unclosed", nest("{\"a\":[", "", "", 300000), "{\"w\":1,\"h\":1,\"cells\":" + nest("[", "", "", 300000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    EXPECT_FALSE(ValueMap::fromText(c.mapText, &err));
+    EXPECT_NE(err.find("nested deeper than 64 levels"), std::string::npos) << err.substr(0, 200);
+    err.clear();
+    EXPECT_FALSE(ValueGrid::fromText(c.gridText, &err));
+    EXPECT_NE(err.find("nested deeper than 64 levels"), std::string::npos) << err.substr(0, 200);
+  }
+  // Nesting within the bound is read as before: shallow values still say what is wrong with them.
+  std::string err;
+  EXPECT_FALSE(ValueMap::fromText("{\"a\":" + nest("[", "", "]", 63) + "}", &err));
+  EXPECT_NE(err.find("key 'a': unsupported value"), std::string::npos) << err;
+  ValueGrid g(2, 1);
+  g.set(1, 0, std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(ValueGrid::fromText(g.toText()));
+}
+
 TEST(ValueMap, TypedReadsTreatWrongTypeAsAbsent) {
   ValueMap m;
   m.set("n", 3.0);
