@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/rng.h"
 
 namespace engine {
@@ -59,6 +60,18 @@ bool ValueMap::erase(std::string_view key) {
 // JSON numbers written shortest-round-trip; infinities and NaN (which JSON lacks) are {"n":"inf"}
 // and the like, with the NaN's bits in hex.
 namespace {
+
+// The text forms nest two levels at most (a map or grid, a tagged value in it); far deeper text
+// is damaged or hostile and is refused before it is built.
+constexpr int kMaxTextLevels = 64;
+
+// What a value that cannot be read looks like, for its error text: the kind of a list or
+// object (whose text could be any size), a short cut of anything else.
+std::string describe(const json& j) {
+  if (j.is_array()) return "a list of " + std::to_string(j.size());
+  if (j.is_object()) return "an object of " + std::to_string(j.size()) + " members";
+  return j.dump().substr(0, 60);
+}
 
 bool validUtf8(const std::string& s) {
   std::size_t i = 0, n = s.size();
@@ -139,7 +152,7 @@ std::optional<Value> decode(const json& j, std::string& err) {
       }
     }
   }
-  err = "unsupported value: " + j.dump().substr(0, 60);
+  err = "unsupported value: " + describe(j);
   return std::nullopt;
 }
 
@@ -160,12 +173,15 @@ std::string ValueMap::toText() const {
 }
 
 std::optional<ValueMap> ValueMap::fromText(std::string_view text, std::string* error) {
-  json j = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   auto fail = [&](std::string why) -> std::optional<ValueMap> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (j.is_discarded()) return fail("not a valid map text");
+  JsonFault fault = JsonFault::None;
+  std::optional<json> parsed = parseJsonText(text, kMaxTextLevels, &fault);
+  if (fault == JsonFault::TooDeep) return fail("map text nested deeper than " + std::to_string(kMaxTextLevels) + " levels");
+  if (!parsed) return fail("not a valid map text");
+  const json& j = *parsed;
   if (!j.is_object()) return fail("map text is not an object");
   ValueMap out;
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -231,8 +247,11 @@ std::optional<ValueGrid> ValueGrid::fromText(std::string_view text, std::string*
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return fail("not a valid grid text");
+  JsonFault fault = JsonFault::None;
+  std::optional<json> parsed = parseJsonText(text, kMaxTextLevels, &fault);
+  if (fault == JsonFault::TooDeep) return fail("grid text nested deeper than " + std::to_string(kMaxTextLevels) + " levels");
+  if (!parsed || !parsed->is_object()) return fail("not a valid grid text");
+  json& j = *parsed;
   if (!j.contains("w") || !j.contains("h") || !j.contains("cells") || !j["w"].is_number_integer() ||
       !j["h"].is_number_integer() || !j["cells"].is_array())
     return fail("grid text lacks w, h or cells");

@@ -896,28 +896,37 @@ void World::drawPhase() {
     if (a->depth != b->depth) return a->depth > b->depth;
     return a->id() < b->id();
   };
-  if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before))
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), before);
-  if (!pendingDraw_.empty()) {
+  // `sorted`: the list is known to be in order (else it is checked).
+  auto mergePending = [&](bool sorted) {
+    if (pendingDraw_.empty()) return;
     std::erase_if(pendingDraw_, [](Instance* i) { return i->destroyed_; });
     std::stable_sort(pendingDraw_.begin(), pendingDraw_.end(), before);
     std::size_t mid = drawOrder_.size();
     drawOrder_.insert(drawOrder_.end(), pendingDraw_.begin(), pendingDraw_.end());
-    std::inplace_merge(drawOrder_.begin(), drawOrder_.begin() + static_cast<std::ptrdiff_t>(mid), drawOrder_.end(),
-                       before);
+    // A depth changed while drawing in room space leaves the list out of order: the interface layer
+    // keeps the order the frame began with and draws the new ones after it; the next frame sorts.
+    if (sorted || std::is_sorted(drawOrder_.begin(), drawOrder_.begin() + static_cast<std::ptrdiff_t>(mid), before))
+      std::inplace_merge(drawOrder_.begin(), drawOrder_.begin() + static_cast<std::ptrdiff_t>(mid), drawOrder_.end(),
+                         before);
     pendingDraw_.clear();
-  }
+  };
+  if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before))
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), before);
+  mergePending(true);
 
   renderer_->beginFrame(roomBackground);
   renderer_->beginRoomPass(view_, roomWidth_, roomHeight_);
   ++phaseSerial_;
-  // Instances made while drawing join the list next frame; destroyed ones are skipped.
-  const std::size_t n = drawOrder_.size();
+  // Instances made while drawing in room space join from the interface layer, those made while
+  // drawing there from the next frame; destroyed ones are skipped.
+  std::size_t n = drawOrder_.size();
   for (std::size_t k = 0; k < n; ++k) {
     Instance* i = drawOrder_[k];
     if (i->active() && i->visible && i->internal.activatedInPhase != phaseSerial_) i->onDraw();
   }
   renderer_->beginGuiPass();
+  mergePending(false);
+  n = drawOrder_.size();
   ++phaseSerial_;
   // Most rooms hold thousands of instances and a handful that draw on the interface layer: when
   // no kind in the room may handle it, the pass has nothing to visit.

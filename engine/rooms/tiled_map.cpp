@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/files.h"
+#include "engine/core/json_text.h"
 #include "engine/rooms/rooms.h"
 
 namespace engine::rooms {
@@ -20,6 +22,11 @@ namespace {
 // make us allocate without bound.
 constexpr long long kMaxCells = 16LL * 1024 * 1024;
 constexpr long long kMaxTiles = 100000;
+// Group layers one inside another, far beyond any real map; reading them recurses once a group.
+constexpr int kMaxGroupNesting = 32;
+// Levels of lists and objects a map or tileset file may nest: the deepest group's layers, their
+// objects and properties, with room to spare. Deeper text is refused before it is built.
+constexpr int kMaxJsonLevels = 128;
 
 // Tiled keeps a tile's flips in the top bits of its gid.
 constexpr std::uint32_t kFlipH = 0x80000000u, kFlipV = 0x40000000u, kFlipD = 0x20000000u;
@@ -361,7 +368,7 @@ class MapReader {
       if (!layers->is_array())
         rep_.say("map", "\"layers\" must be a list");
       else
-        readLayers(*layers, 0, 0, std::nullopt, room);
+        readLayers(*layers, 0, 0, std::nullopt, 0, room);
     }
   }
 
@@ -470,12 +477,15 @@ class MapReader {
           rep_.say(where, "cannot read the tileset file");
           continue;
         }
-        json ext = json::parse(text, nullptr, false);
-        if (ext.is_discarded()) {
-          rep_.say(where, "the tileset file is not valid JSON");
+        JsonFault fault = JsonFault::None;
+        std::optional<json> ext = parseJsonText(text, kMaxJsonLevels, &fault);
+        if (!ext) {
+          rep_.say(where, fault == JsonFault::TooDeep
+                              ? "the tileset file is nested deeper than " + std::to_string(kMaxJsonLevels) + " levels"
+                              : "the tileset file is not valid JSON");
           continue;
         }
-        if (!readTileset(ext, ts, where, rep_)) continue;
+        if (!readTileset(*ext, ts, where, rep_)) continue;
       } else {
         std::string name = textAt(entry, "name", where, rep_);
         if (!name.empty()) where += " (" + name + ")";
@@ -499,7 +509,9 @@ class MapReader {
     return found;
   }
 
-  void readLayers(const json& layers, double offX, double offY, std::optional<double> depth, RoomDef& room) {
+  // `groups`: how many group layers hold these layers.
+  void readLayers(const json& layers, double offX, double offY, std::optional<double> depth, int groups,
+                  RoomDef& room) {
     for (const json& layer : layers) {
       std::string name = textAt(layer, "name", "a layer", rep_);
       std::string where = "layer " + inQuotes(name);
@@ -525,8 +537,11 @@ class MapReader {
       } else if (type == "objectgroup") {
         readObjectLayer(layer, where, ox, oy, layerDepth, room);
       } else if (type == "group") {
-        if (const json* sub = member(layer, "layers"); sub && sub->is_array())
-          readLayers(*sub, ox, oy, layerDepth, room);
+        const json* sub = member(layer, "layers");
+        if (groups >= kMaxGroupNesting)
+          rep_.say(where, "group layers nested deeper than " + std::to_string(kMaxGroupNesting));
+        else if (sub && sub->is_array())
+          readLayers(*sub, ox, oy, layerDepth, groups + 1, room);
         else
           rep_.say(where, "a group layer without a \"layers\" list");
       } else if (type == "imagelayer") {
@@ -652,6 +667,7 @@ class MapReader {
       double x = numberAt(o, "x", 0, at, rep_), y = numberAt(o, "y", 0, at, rep_);
       double rot = numberAt(o, "rotation", 0, at, rep_);
       double w = numberAt(o, "width", 0, at, rep_), h = numberAt(o, "height", 0, at, rep_);
+      if (member(o, "gid") && (w < 0 || h < 0)) rep_.say(at, "negative size");
       if (rep_.problems != before) continue;
       PlacedInstance pi;
       pi.label = at.substr(where.size() + 2);
@@ -758,16 +774,18 @@ RoomLoad loadRoomText(std::string_view text, const std::string& roomName, const 
                       const std::string& baseDir, const KindRegistry& kinds, Log& log) {
   Reporter rep{fileLabel, log};
   RoomLoad out;
-  json map = json::parse(text.begin(), text.end(), nullptr, false);
-  if (map.is_discarded()) {
-    rep.say("", "not valid JSON");
+  JsonFault fault = JsonFault::None;
+  std::optional<json> map = parseJsonText(text, kMaxJsonLevels, &fault);
+  if (!map) {
+    rep.say("", fault == JsonFault::TooDeep ? "nested deeper than " + std::to_string(kMaxJsonLevels) + " levels"
+                                            : "not valid JSON");
     out.problems = rep.problems;
     return out;
   }
   RoomDef room;
   room.name = roomName;
   room.source = fileLabel;
-  MapReader(kinds, rep, baseDir).read(map, room);
+  MapReader(kinds, rep, baseDir).read(*map, room);
   out.problems = rep.problems;
   if (rep.problems == 0) out.room = std::move(room);
   return out;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/mathutil.h"
 #include "engine/core/rng.h"
@@ -57,6 +58,47 @@ TEST(ValueMapText, RejectsMalformedTextWithAReason) {
   }
 }
 
+// Text nested a few hundred thousand lists deep once crashed the reader while it wrote its reason.
+// Anything nested deeper than a save ever is refused with a reason, never built or walked.
+TEST(ValueText, RefusesDeeplyNestedTextWithAReason) {
+  auto nest = [](const std::string& open, const std::string& inner, const std::string& close, int depth) {
+    std::string s;
+    s.reserve((open.size() + close.size()) * depth + inner.size());
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string mapText, gridText;
+  } cases[] = {
+      {"lists", "{\"a\":" + nest("[", "1", "]", 300000) + "}",
+       "{\"w\":1,\"h\":1,\"cells\":[" + nest("[", "1", "]", 300000) + "]}"},
+      {"objects", "{\"a\":" + nest("{\"b\":", "1", "}", 300000) + "}",
+       "{\"w\":1,\"h\":1,\"cells\":[" + nest("{\"b\":", "1", "}", 300000) + "]}"},
+      {"just past the bound", "{\"a\":" + nest("[", "", "]", 64) + "}",
+       "{\"w\":1,\"h\":1,\"cells\":[" + nest("[", "", "]", 63) + "]}"},
+      {"unclosed", nest("{\"a\":[", "", "", 300000), "{\"w\":1,\"h\":1,\"cells\":" + nest("[", "", "", 300000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    EXPECT_FALSE(ValueMap::fromText(c.mapText, &err));
+    EXPECT_NE(err.find("nested deeper than 64 levels"), std::string::npos) << err.substr(0, 200);
+    err.clear();
+    EXPECT_FALSE(ValueGrid::fromText(c.gridText, &err));
+    EXPECT_NE(err.find("nested deeper than 64 levels"), std::string::npos) << err.substr(0, 200);
+  }
+  // Nesting within the bound is read as before: shallow values still say what is wrong with them.
+  std::string err;
+  EXPECT_FALSE(ValueMap::fromText("{\"a\":" + nest("[", "", "]", 63) + "}", &err));
+  EXPECT_NE(err.find("key 'a': unsupported value"), std::string::npos) << err;
+  ValueGrid g(2, 1);
+  g.set(1, 0, std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(ValueGrid::fromText(g.toText()));
+}
+
 TEST(ValueMap, TypedReadsTreatWrongTypeAsAbsent) {
   ValueMap m;
   m.set("n", 3.0);
@@ -97,6 +139,33 @@ TEST(ValueGrid, TextRoundTripAndBounds) {
   EXPECT_EQ(back->get(2, 1).str(), "x\ny");
   EXPECT_EQ(back->get(-1, 0).num(), 0);
   EXPECT_FALSE(ValueGrid::fromText("{\"w\":2,\"h\":2,\"cells\":[1]}"));
+}
+
+// Whole numbers are shown bare with every digit at any size; others keep two decimals, never cut.
+TEST(Helpers, NumberTextAtEverySize) {
+  struct Case {
+    double v;
+    std::string text;
+  } cases[] = {
+      {1e15, "1000000000000000"},
+      {-1e15, "-1000000000000000"},
+      {123456789012345678.0, "123456789012345680"},
+      {9007199254740994.0, "9007199254740994"},
+      {1e20, "100000000000000000000"},
+      {1e62, "100000000000000003502199685943161173046080317798311825604870144"},
+      {1e306, "1" + std::string("000000000000000017216064596736454828831087825013238982328892017892380671244575047987920451875"
+                               "459594568606138861698291060311049225532948520696938805711440650122628514669428460356992"
+                               "624968028329550689224175284346730060716088829214255439694630119794546505512415617982143"
+                               "262670862918816362862119154749127262208")},
+      {-std::numeric_limits<double>::max(),
+       "-17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955863276687817154045"
+       "89535143824642343213268894641827684675467035375169860499105765512820762454900903893289440758685084551339423"
+       "04583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368"},
+      {2251799813685248.5, "2251799813685248.50"},
+      {-2251799813685248.5, "-2251799813685248.50"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::numToText(c.v), c.text) << c.v;
 }
 
 TEST(Helpers, NumbersAndAngles) {

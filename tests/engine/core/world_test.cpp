@@ -330,6 +330,49 @@ TEST_F(WorldTest, ActivatedDuringAPhaseJoinsFromTheNextPhase) {
   EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "r:step"), 1);
 }
 
+// Drawing is two phases: what a room-space draw handler makes or wakes joins from the interface
+// layer of the same frame; what an interface-layer handler makes or wakes, from the next frame.
+TEST_F(WorldTest, MadeOrWokenWhileDrawingJoinsFromTheNextDrawPhase) {
+  struct DrawMaker : Instance {
+    bool armed = false, inRoom = true;  // where it makes and wakes: room space or the interface layer
+    void act() {
+      if (!armed) return;
+      armed = false;
+      world().create<Recorder>(0, 0)->tag = "made";
+      world().activateAll();
+    }
+    void onDraw() override {
+      if (inRoom) act();
+    }
+    void onDrawGui() override {
+      if (!inRoom) act();
+    }
+  };
+  w.kinds().add<DrawMaker>("DrawMaker");
+  RoomBuilder("Room_A").place("DrawMaker", 0, 0).place("Recorder", 0, 0, {{"tag", "woken"}}).addTo(w);
+  w.start();
+  const std::vector<std::string> wholeFrame = {"woken:begin", "made:begin", "woken:step", "made:step", "woken:end",
+                                               "made:end",    "woken:draw", "made:draw",  "woken:gui",  "made:gui"};
+  for (bool inRoom : {true, false}) {
+    SCOPED_TRACE(inRoom ? "in room space" : "on the interface layer");
+    w.with<Recorder>([&](Recorder& r) {
+      if (r.tag == "made") w.destroy(&r);
+    });
+    w.deactivate(*w.first<Recorder>());
+    auto* maker = w.first<DrawMaker>();
+    maker->armed = true;
+    maker->inRoom = inRoom;
+    trace_.clear();
+    w.step();
+    const std::vector<std::string> sameFrame =
+        inRoom ? std::vector<std::string>{"r:create", "woken:gui", "made:gui"} : std::vector<std::string>{"r:create"};
+    EXPECT_EQ(trace_, sameFrame);
+    trace_.clear();
+    w.step();
+    EXPECT_EQ(trace_, wholeFrame);
+  }
+}
+
 TEST_F(WorldTest, MotionCouplesSpeedDirectionAndComponents) {
   RoomBuilder("Room_A").place("Quiet", 0, 0).addTo(w);
   w.start();

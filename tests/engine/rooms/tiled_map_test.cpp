@@ -52,6 +52,18 @@ std::string objectLayer(const std::string& objects, const std::string& props = "
   return R"({"type":"objectgroup","name":"Objects","properties":)" + props + R"(,"objects":[)" + objects + "]}";
 }
 
+// `levels` group layers one inside another around `inner` (a list of layers), each group with
+// the members `extra` (ending in a comma) too.
+std::string nestedGroups(int levels, const std::string& inner, const std::string& extra = "") {
+  const std::string open = R"([{"type":"group","name":"G",)" + extra + R"("layers":)";
+  std::string s;
+  s.reserve(levels * (open.size() + 2) + inner.size());
+  for (int i = 0; i < levels; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < levels; ++i) s += "}]";
+  return s;
+}
+
 class TiledMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -311,6 +323,16 @@ TEST_F(TiledMapTest, EachProblemIsOneClearMessageAndNoRoom) {
        "map: orientation must be \"orthogonal\""},
       {"a template", obj(R"({"id":3,"template":"saw.tx","x":0,"y":0})"), "object 3: uses a template"},
       {"no size", R"({"type":"map","orientation":"orthogonal","tilewidth":32,"tileheight":32})", "map: \"width\" is missing"},
+      {"tile object of negative width", obj(R"({"id":10,"gid":2,"x":0,"y":32,"width":-32,"height":32})"),
+       "layer \"Objects\", object 10: negative size"},
+      {"tile object of negative height", obj(R"({"id":11,"gid":2,"x":0,"y":32,"width":32,"height":-0.5})"),
+       "layer \"Objects\", object 11: negative size"},
+      {"groups nested too deep", mapJson(nestedGroups(33, "[" + objectLayer("") + "]")),
+       "layer \"G\": group layers nested deeper than 32"},
+      {"a hundred thousand groups", mapJson(nestedGroups(100000, "[]")), "Room_T.tmj: nested deeper than 128 levels"},
+      {"deep inside a property", obj(R"({"id":1,"type":"Probe","x":0,"y":0,"properties":[{"name":"Speed","type":"class","value":)" +
+                                     std::string(200000, '[') + std::string(200000, ']') + "}]}"),
+       "Room_T.tmj: nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,6 +350,16 @@ TEST_F(TiledMapTest, EachProblemIsOneClearMessageAndNoRoom) {
       "properties":[{"name":"Spedd","type":"int","value":1},{"name":"Mode","type":"int","value":1}]})"));
   EXPECT_EQ(r.problems, 3);
   EXPECT_EQ(w.log().count("CONTENT: Room_T.tmj"), 3u);
+}
+
+TEST_F(TiledMapTest, GroupsNestedUpToTheBoundAreAllRead) {
+  // Every group moves what it holds 1 px to the right.
+  RoomLoad r = load(mapJson(nestedGroups(32, "[" + objectLayer(R"({"id":1,"type":"Block","x":10,"y":20})") + "]",
+                                         R"("offsetx":1,)")));
+  ASSERT_TRUE(r.room) << dumpLog();
+  ASSERT_EQ(r.room->instances.size(), 1u);
+  EXPECT_EQ(r.room->instances[0].x, 10 + 32);
+  EXPECT_EQ(r.room->instances[0].y, 20);
 }
 
 TEST_F(TiledMapTest, ReadsFilesExternalTilesetsAndBase64Data) {
@@ -355,6 +387,11 @@ TEST_F(TiledMapTest, ReadsFilesExternalTilesetsAndBase64Data) {
       "tilewidth":32,"tileheight":32,"tilesets":[{"firstgid":1,"source":"gone.tsj"}],"layers":[]})");
   EXPECT_FALSE(loadRoomFile(lost, w.kinds(), w.log()).room);
   EXPECT_TRUE(w.log().contains("tileset 0 (gone.tsj): cannot read the tileset file"));
+  dir.write("rooms/deep.tsj", std::string(100000, '[') + std::string(100000, ']'));
+  std::string deep = dir.write("rooms/Room_Deep.tmj", R"({"type":"map","orientation":"orthogonal","width":1,"height":1,
+      "tilewidth":32,"tileheight":32,"tilesets":[{"firstgid":1,"source":"deep.tsj"}],"layers":[]})");
+  EXPECT_FALSE(loadRoomFile(deep, w.kinds(), w.log()).room);
+  EXPECT_TRUE(w.log().contains("tileset 0 (deep.tsj): the tileset file is nested deeper than 128 levels"));
   EXPECT_FALSE(loadRoomFile(dir.path() + "/rooms/Room_None.tmj", w.kinds(), w.log()).room);
   EXPECT_TRUE(w.log().contains("Room_None.tmj: cannot read the file"));
 }
