@@ -56,7 +56,7 @@ void BM_MakeSaveText(benchmark::State& state) {
   FullSave s;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string t = quorvel::makeSaveText(quorvel::saveGame(s.world), s.world.rng());
+    std::string t = quorvel::makeSaveText(quorvel::saveGame(s.world), s.world.effectsRng());
     bytes = t.size();
     benchmark::DoNotOptimize(t);
   }
@@ -66,7 +66,7 @@ BENCHMARK(BM_MakeSaveText)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSaveText(benchmark::State& state) {
   FullSave s;
-  const std::string text = quorvel::makeSaveText(quorvel::saveGame(s.world), s.world.rng());
+  const std::string text = quorvel::makeSaveText(quorvel::saveGame(s.world), s.world.effectsRng());
   for (auto _ : state) benchmark::DoNotOptimize(quorvel::readSaveText(text));
 }
 BENCHMARK(BM_ReadSaveText)->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Android}) {
     engine::World w;
     w.log().setEcho(false);
-    w.rng().seed(kind == PlatformKind::Desktop ? 1 : 2);
+    w.effectsRng().seed(kind == PlatformKind::Desktop ? 1 : 2);
     engine::services::platform(w).kind = kind;
     quorvel::globals(w).saveDir = work;
     quorvel::Scr_Saving_ResetAll(w);
@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
   // Short maps: a single key, and 100 keys (the fewest a save may hold).
   {
     engine::World w;
-    w.rng().seed(3);
+    w.effectsRng().seed(3);
     engine::ValueMap one;
     one.set("Sys_Lang", 1);
-    ok &= put(out, "one-key.hvn", quorvel::makeSaveText(one, w.rng()));
+    ok &= put(out, "one-key.hvn", quorvel::makeSaveText(one, w.effectsRng()));
     engine::ValueMap hundred;
     for (int i = 0; i < 100; ++i) hundred.set("SP_Story_BestTime_K" + std::to_string(i), i * 1.5);
-    ok &= put(out, "hundred-keys.hvn", quorvel::makeSaveText(hundred, w.rng()));
+    ok &= put(out, "hundred-keys.hvn", quorvel::makeSaveText(hundred, w.effectsRng()));
   }
 
   // The older format: a player's map with the short keys and records.

@@ -1,7 +1,11 @@
 #pragma once
-// One seedable generator per world; every random draw of the game goes through it.
+// A seedable generator. Every world has two (World::playRng and World::effectsRng): one for what
+// changes play, one for what only shows (or fills a file), so that drawing more or fewer effects
+// never shifts what the hazards do next. Every random draw goes through one of them.
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -30,6 +34,14 @@ class Rng {
     return options[static_cast<std::size_t>(irandom(static_cast<long long>(options.size()) - 1))];
   }
   std::mt19937_64& engine() { return gen_; }
+
+  // The generator's whole state as text: two generators give the same text exactly when they
+  // will draw the same numbers from now on.
+  std::string state() const {
+    std::ostringstream out;
+    out << gen_;
+    return out.str();
+  }
 
  private:
   std::mt19937_64 gen_;

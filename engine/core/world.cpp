@@ -270,7 +270,7 @@ Instance* World::furthest(KindId k, double x, double y) const {
 Instance* World::randomInstance(KindId k) {
   auto v = all(k);
   if (v.empty()) return nullptr;
-  return v[static_cast<std::size_t>(rng_.irandom(static_cast<long long>(v.size()) - 1))];
+  return v[static_cast<std::size_t>(playRng_.irandom(static_cast<long long>(v.size()) - 1))];
 }
 
 std::vector<Instance*> World::instances() const {

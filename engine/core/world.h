@@ -1,5 +1,5 @@
 #pragma once
-// The world: rooms, instances, the kind registry, assets, globals, the generator, the log and the
+// The world: rooms, instances, the kind registry, assets, globals, the generators, the log and the
 // backends, and the frame that runs them. Nothing here is global, so several worlds can live in
 // one process (a LAN host and its clients in one test).
 #include <cstdint>
@@ -73,7 +73,14 @@ class World {
   const KindRegistry& kinds() const { return kinds_; }
   Assets& assets() { return assets_; }
   const Assets& assets() const { return assets_; }
-  Rng& rng() { return rng_; }
+  // Two generators, seeded apart. The play stream serves whatever changes play (hazards,
+  // enemies, random picks among instances); the effects stream serves what only shows or fills
+  // (particles, dust, scarf scatter, lightning drawing, save filler). A particle setting or a
+  // save therefore never shifts what the play stream draws next.
+  Rng& playRng() { return playRng_; }
+  Rng& effectsRng() { return effectsRng_; }
+  const Rng& playRng() const { return playRng_; }
+  const Rng& effectsRng() const { return effectsRng_; }
   Log& log() { return log_; }
   ValueMap& globals() { return globals_; }
   // Per-world state of a module or of the game, made on first use and kept for the world's life
@@ -133,7 +140,7 @@ class World {
   }
   Instance* nearest(KindId k, double x, double y) const;
   Instance* furthest(KindId k, double x, double y) const;
-  Instance* randomInstance(KindId k);
+  Instance* randomInstance(KindId k);  // drawn from the play stream
 
   template <class T> bool exists() const { return exists(kinds_.id<T>()); }
   template <class T> int count() const { return count(kinds_.id<T>()); }
@@ -226,7 +233,8 @@ class World {
 
   KindRegistry kinds_;
   Assets assets_;
-  Rng rng_;
+  Rng playRng_{0x5eed};
+  Rng effectsRng_{0xeffec7};
   Log log_;
   ValueMap globals_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> ext_;

@@ -103,7 +103,7 @@ SaveFileState& saveFileState(engine::World& w) { return w.ext<SaveFileState>(); 
 
 bool Scr_SaveGame(engine::World& w) {
   setSaveStamps(w);
-  const std::string saveText = makeSaveText(saveGame(w), w.rng());
+  const std::string saveText = makeSaveText(saveGame(w), w.effectsRng());
   SaveFileState& st = saveFileState(w);
   if (st.writeHeld) {
     // Neither the file nor the cloud copy may be replaced by what this run holds in memory.

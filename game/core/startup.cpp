@@ -78,9 +78,11 @@ FoundSave loadExistingSave(engine::World& w) {
 }
 
 void coldStart(engine::World& w) {
-  // Every run draws different numbers, the save file's filler included.
+  // Every run draws different numbers, in play and in the effects (the save file's filler included).
   std::random_device seed;
-  w.rng().seed((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  const auto fresh = [&seed] { return (static_cast<std::uint64_t>(seed()) << 32) ^ seed(); };
+  w.playRng().seed(fresh());
+  w.effectsRng().seed(fresh());
 
   Scr_BuildFonts(w);
   Scr_StopGamepadVibration(w);

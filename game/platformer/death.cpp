@@ -12,7 +12,7 @@ constexpr double kShakeFrames = 8;
 void Scr_PlayerKill(engine::World& w, oPlayer& player, std::string_view type, double particles,
                     std::optional<int> bloodColour) {
   if (!player.alive()) return;
-  auto& rng = w.rng();
+  auto& rng = w.effectsRng();
 
   w.with<oCamera>([](oCamera& c) {
     c.timer[0] = kShakeFrames;

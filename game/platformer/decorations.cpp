@@ -14,7 +14,7 @@ void Obj_Deco_TestLab_Ventilador::onCreate() {
 }
 
 void Obj_Deco_TestLab_BackHorizontal::onCreate() {
-  auto& rng = world().rng();
+  auto& rng = world().effectsRng();  // the picture is a look only: nothing meets a decoration
   const bool computer = rng.irandom(1) == 0;
   const long long n = computer ? rng.irandomRange(1, 3) : rng.irandomRange(1, 2);
   const std::string name = std::string("Spr_Deco_TextLab_Back") + (computer ? "Computer" : "Measurer") + std::to_string(n);

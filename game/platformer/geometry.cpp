@@ -71,7 +71,7 @@ void draw_lightning(engine::World& world, double x1, double y1, double x2, doubl
   constexpr double kJitter = 7;           // px, each axis
   constexpr double kBranchChance = 0.15;  // per segment
   auto& g = world.gfx();
-  auto& rng = world.rng();
+  auto& rng = world.effectsRng();
   const double dir = engine::pointDirection(x1, y1, x2, y2);
   const double length = engine::pointDistance(x1, y1, x2, y2);
   if (!std::isfinite(length)) return;

@@ -27,7 +27,7 @@ double Scr_Settings_NumbParticles(engine::World& world, double high, double medi
 // ------------------------------------------------------------------ shared
 
 void ParticleBase::setUpLook(std::string_view sprite, double scaleLo, double scaleHi) {
-  auto& rng = world().rng();
+  auto& rng = world().effectsRng();
   sprite_index = world().assets().sprite(sprite);
   const double s = rng.randomRange(scaleLo, scaleHi);
   image_xscale = s;
@@ -58,7 +58,7 @@ void ParticleBase::onContact(engine::KindId /*handledKind*/, engine::Instance& /
 // ------------------------------------------------------------------ kinds
 
 void oBlood::onCreate() {
-  auto& rng = world().rng();
+  auto& rng = world().effectsRng();
   setUpLook(kSprBlood, 1, 2);
   visible = false;
   setSpeed(4 + rng.randomRange(-1, 4));
@@ -80,7 +80,7 @@ void oBlood::onTimer(int n) {
 
 void oParticle::onCreate() {
   setUpLook(kSprDust, 1, 2);
-  setSpeed(world().rng().randomRange(0.5, 1.5));
+  setSpeed(world().effectsRng().randomRange(0.5, 1.5));
 }
 
 void oParticle::onStep() {
@@ -89,7 +89,7 @@ void oParticle::onStep() {
 }
 
 void oStarsBanderin::onCreate() {
-  auto& rng = world().rng();
+  auto& rng = world().effectsRng();
   setUpLook(kSprStars, 0.5, 1.5);
   image_speed = 0;
   image_index = static_cast<double>(rng.irandom(imageNumber() - 1));
@@ -111,7 +111,7 @@ void oStarsBanderin::onTimer(int n) {
 
 void Obj_CoinParticle::onCreate() {
   setUpLook(kSprCoinParticle, 0.5, 1.5);
-  setSpeed(world().rng().randomRange(1, 2));
+  setSpeed(world().effectsRng().randomRange(1, 2));
 }
 
 void Obj_CoinParticle::onStep() {
@@ -120,7 +120,7 @@ void Obj_CoinParticle::onStep() {
 }
 
 void Obj_ParticleBox::onCreate() {
-  auto& rng = world().rng();
+  auto& rng = world().effectsRng();
   setUpLook(kSprParticleBox, 1, 2);
   setSpeed(5 + rng.randomRange(-1, 4));
   setDirection(rng.random(180));
@@ -138,7 +138,7 @@ void Obj_ParticleBox::onTimer(int n) {
 }
 
 void Obj_ParticleSierra::onCreate() {
-  auto& rng = world().rng();
+  auto& rng = world().effectsRng();
   setUpLook(kSprParticleSierra, 1.5, 2.3);
   setSpeed(5 + rng.randomRange(-1, 4));
   setDirection(rng.random(180));

@@ -157,12 +157,13 @@ void oPlayer::onStep() {
 
   fire();
 
-  // Running dust: a chance per frame by the particle setting.
-  if (state == RUN && w.rng().random(100) > Scr_Settings_NumbParticles(w, 80, 85, 95, 110)) {
-    auto& rng = w.rng();
-    if (auto* d = w.create<oParticle>(x + rng.randomRange(-kDustSpread, kDustSpread), w.bbox(*this).bottom)) {
+  // Running dust: a chance per frame by the particle setting, drawn from the effects stream
+  // with the dust itself, so the setting cannot shift play.
+  auto& fx = w.effectsRng();
+  if (state == RUN && fx.random(100) > Scr_Settings_NumbParticles(w, 80, 85, 95, 110)) {
+    if (auto* d = w.create<oParticle>(x + fx.randomRange(-kDustSpread, kDustSpread), w.bbox(*this).bottom)) {
       d->depth = 0;
-      d->setDirection(90 + rng.randomRange(-kDustAngle, kDustAngle));
+      d->setDirection(90 + fx.randomRange(-kDustAngle, kDustAngle));
     }
   }
 
@@ -175,7 +176,7 @@ void oPlayer::onStep() {
 
 void oPlayer::jumpDust(double baseDirection) {
   engine::World& w = world();
-  auto& rng = w.rng();
+  auto& rng = w.effectsRng();
   const int n = static_cast<int>(Scr_Settings_NumbParticles(w, 4, 3, 2, 0));
   const double bottom = w.bbox(*this).bottom;
   for (int i = 0; i < n; ++i) {
@@ -218,7 +219,8 @@ void oPlayer::fire() {
     v = kMachinegunRecoil;
     static constexpr std::array<double, 3> spread = {-2, 0, 2};
     shot.y = y + kBulletStart * toward;
-    shot.direction = down + spread[static_cast<std::size_t>(w.rng().irandom(2))];
+    // The spread decides where the bullets go, so it is a play draw.
+    shot.direction = down + spread[static_cast<std::size_t>(w.playRng().irandom(2))];
     shot.speed = kMachinegunSpeed;
     shot.SpeedReduction = kMachinegunReduction;
     shot.MinSpeed = kMachinegunMinSpeed;

@@ -35,7 +35,7 @@ void TrailDrift(Trail& trail, double dx, double dy) {
 }
 
 void TrailScatter(engine::World& w, Trail& trail, double sx, double sy) {
-  auto& rng = w.rng();
+  auto& rng = w.effectsRng();
   for (int i = 0; i < trail.length(); ++i) {
     if (trail.isGap(i)) continue;
     trail.x[static_cast<std::size_t>(i)] += 0.5 * sx - rng.random(sx);

@@ -144,6 +144,8 @@ TEST(PlayerWindowChild, DrawsTheScene) {
   engine::gfx::loadSpriteManifest(world.assets(), options.contentDir + "/sprites/sprites.json", world.log());
   engine::gfx::loadSoundManifest(world.assets(), options.contentDir + "/sounds/sounds.json", world.log());
   quorvel::registerGame(world);
+  // Dust lands wherever its draws put it; the pictures check the robot alone.
+  quorvel::saveGame(world).set("Sys_Particles", 0);
   world.kinds().add<PlayerWindowDriver>("PlayerWindowDriver");
   addScene(world, *scene);
   world.start();

@@ -12,7 +12,8 @@ class TestWorld : public engine::World {
  public:
   TestWorld() {
     log().setEcho(false);
-    rng().seed(12345);
+    playRng().seed(12345);
+    effectsRng().seed(54321);
   }
   void stepN(int n) {
     for (int i = 0; i < n; ++i) step();

@@ -118,8 +118,8 @@ TEST(SaveFile, TwoSavesDifferButLoadEqual) {
   const std::string first = readFile(w.savePath());
   // Same stamp both times, so only the filler can differ.
   saveGame(w).set("Sys_CurrentDate", stamp);
-  const std::string firstText = quorvel::makeSaveText(saveGame(w), w.rng());
-  const std::string secondText = quorvel::makeSaveText(saveGame(w), w.rng());
+  const std::string firstText = quorvel::makeSaveText(saveGame(w), w.effectsRng());
+  const std::string secondText = quorvel::makeSaveText(saveGame(w), w.effectsRng());
   EXPECT_NE(firstText, secondText);
   EXPECT_EQ(*quorvel::readSaveText(firstText), *quorvel::readSaveText(secondText));
 
@@ -147,7 +147,7 @@ TEST(SaveFile, SaveStampsTheMap) {
 TEST(SaveFile, LoaderGivesTheCountTheStartUpJudges) {
   for (int n : {99, 100}) {
     SaveWorld w;
-    writeFile(w.savePath(), quorvel::makeSaveText(mapOfKeys(n), w.rng()));
+    writeFile(w.savePath(), quorvel::makeSaveText(mapOfKeys(n), w.effectsRng()));
     saveGame(w).set("already", 1.0);
     ASSERT_EQ(quorvel::Scr_LoadGame(w), LoadResult::Loaded);
     EXPECT_EQ(saveGame(w).size(), static_cast<std::size_t>(n + 1)) << "keys are added to what the map holds";
@@ -175,7 +175,7 @@ TEST(SaveFile, ContentThatIsNoSaveAddsNothing) {
 TEST(SaveFile, OnlyTheFirstLineIsRead) {
   SaveWorld w;
   ValueMap m = mapOfKeys(3);
-  writeFile(w.savePath(), quorvel::makeSaveText(m, w.rng()) + "\nsecond line");
+  writeFile(w.savePath(), quorvel::makeSaveText(m, w.effectsRng()) + "\nsecond line");
   ASSERT_EQ(quorvel::Scr_LoadGame(w), LoadResult::Loaded);
   EXPECT_EQ(saveGame(w), m);
 }

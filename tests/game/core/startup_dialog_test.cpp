@@ -89,7 +89,7 @@ std::string cloudCopy(DialogWorld& w, double jumps, std::size_t keys = 100000) {
     if (m.size() >= keys) break;
     m.add(d.key, d.value);
   }
-  return quorvel::makeSaveText(m, w.rng());
+  return quorvel::makeSaveText(m, w.effectsRng());
 }
 
 struct DialogCase {

@@ -73,7 +73,7 @@ struct StartWorld : TestWorld {
     if (!r.ok()) return std::nullopt;
     return quorvel::readSaveText(r.data);
   }
-  void writeCurrent(const ValueMap& m) { dir.write("quorvel.hvn", quorvel::makeSaveText(m, rng())); }
+  void writeCurrent(const ValueMap& m) { dir.write("quorvel.hvn", quorvel::makeSaveText(m, effectsRng())); }
   void writeOlder(const ValueMap& m) { dir.write("quorvel.hvn", svc::encodeSecureMap(m)); }
   engine::ValueMap& save() { return quorvel::saveGame(*this); }
   TempDir dir;
@@ -321,6 +321,18 @@ TEST(StartUp, AGameRestartStartsColdAgain) {
   EXPECT_FALSE(w.exists<Obj_God>());
   EXPECT_EQ(w.save().numberOr("Sys_Lang", -1), 0);
   EXPECT_TRUE(w.saveOnDisk().has_value());
+}
+
+// Worlds seeded alike part at the cold start, in play and in the effects alike.
+TEST(StartUp, EveryColdStartSeedsBothStreamsAfresh) {
+  StartWorld a, b;
+  ASSERT_TRUE(a.playRng().state() == b.playRng().state());
+  ASSERT_TRUE(a.effectsRng().state() == b.effectsRng().state());
+  a.start();
+  b.start();
+  EXPECT_FALSE(a.playRng().state() == b.playRng().state());
+  EXPECT_FALSE(a.effectsRng().state() == b.effectsRng().state());
+  EXPECT_FALSE(a.playRng().state() == a.effectsRng().state());
 }
 
 TEST(StartUp, TheTwoFontsFromTheirGlyphSprites) {

@@ -170,7 +170,7 @@ Bolt drawBolt(std::uint64_t seed, double x1, double y1, double x2, double y2, bo
   auto rec = std::make_unique<engine::gfx::RecordingRenderer>();
   auto* gfx = rec.get();
   keep->setRenderer(std::move(rec));
-  keep->rng().seed(seed);
+  keep->effectsRng().seed(seed);
   keep->gfx().setAlpha(0.3);
   quorvel::draw_lightning(*keep, x1, y1, x2, y2, branches, colour);
   Bolt b;

@@ -51,7 +51,7 @@ int framesToLive(GameWorld& w, engine::InstanceId id, int limit = 200) {
 TEST(Particles, LifetimesAndFades) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     GameWorld w;
-    w.rng().seed(seed);
+    w.effectsRng().seed(seed);
     w.enterRoom(40000, 40000);
     const double cx = 20000, cy = 20000;
 

@@ -431,7 +431,7 @@ TEST(StartupActions, CloudRestoreTakesACopyOfAHundredKeysOrMoreAndFillsWhatItLac
     }
     copy.set("Data_TotalJumps", 4242);
     if (c.foreign) copy.set("Zz_Foreign", "kept");
-    const std::string text = c.garbage ? std::string("not a save at all") : quorvel::makeSaveText(copy, t.w.rng());
+    const std::string text = c.garbage ? std::string("not a save at all") : quorvel::makeSaveText(copy, t.w.effectsRng());
     t.button(quorvel::Action_CloudRestore, text);
     t.settle();
     t.confirm();
