@@ -89,13 +89,22 @@ void coldStart(engine::World& w) {
 
   FoundSave found = saveFileExists(w) ? loadExistingSave(w) : FoundSave::None;
   if (found == FoundSave::Invalid) {
-    std::string err;
-    if (!deleteSaveFile(w, &err)) logSave(w, "could not delete the invalid save file: " + err);
+    // The file is not taken, but it may still be the player's progress in a form a later build
+    // or a careful hand can bring back: it is moved aside, never deleted.
     saveGame(w) = engine::ValueMap{};
-    logSave(w,
-            "El archivo de guardado NO fue atualizado con exito. (El usuario cambio el archivo o no es valido. Borrando y "
-            "creando de 0)");
-    found = FoundSave::None;
+    std::string err;
+    if (moveSaveFileAside(w, &err)) {
+      logSave(w,
+              "El archivo de guardado NO fue atualizado con exito. (El usuario cambio el archivo o no es valido. Borrando "
+              "y creando de 0)");
+      logSave(w, "the save file that was not taken is kept as " + saveBackupPath(w) + ".");
+      found = FoundSave::None;
+    } else {
+      // Writing the defaults now would replace the only copy: keep it, as a file that cannot be read.
+      logSave(w, "the save file is not taken and could not be moved aside (" + err + ").");
+      holdSaves(w, "it was not taken and could not be moved aside: " + err);
+      found = FoundSave::Unreadable;
+    }
   }
 
   switch (found) {

@@ -232,6 +232,68 @@ TEST(StartUp, ANewSaveIsWrittenBeforeThePickerAndAnInvalidOneIsReplaced) {
   EXPECT_EQ(w.save(), *disk);
 }
 
+// A whole save whose key "Zz_Odd" holds `json` as the map text has it: one value that is no
+// number or string is enough for the file not to be taken.
+std::string saveTextWith(StartWorld& w, const std::string& json) {
+  ValueMap m = fullSave(svc::PlatformKind::Desktop, 3, 0);
+  m.set("Data_TotalJumps", 4321.0);
+  m.set("Zz_Odd", "x");
+  std::string text = m.toText();
+  const std::string plain = "\"Zz_Odd\":\"x\"";
+  const std::size_t at = text.find(plain);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) text.replace(at, plain.size(), "\"Zz_Odd\":" + json);
+  return quorvel::insertFiller(text, w.rng());
+}
+
+TEST(StartUp, ASaveThatIsNotTakenIsMovedAsideNotDeleted) {
+  struct Case {
+    const char* name;
+    std::function<std::string(StartWorld&)> file;
+  };
+  const std::vector<Case> cases = {
+      {"a null value", [](StartWorld& w) { return saveTextWith(w, "null"); }},
+      {"a boolean value", [](StartWorld& w) { return saveTextWith(w, "true"); }},
+      {"a list value", [](StartWorld& w) { return saveTextWith(w, "[1,2]"); }},
+      {"99 keys",
+       [](StartWorld& w) { return quorvel::makeSaveText(firstKeys(svc::PlatformKind::Desktop, 99, 3, 0), w.rng()); }},
+      {"no map text", [](StartWorld&) { return std::string("hello, this is no save"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWorld w;
+    const std::string original = c.file(w);
+    w.dir.write("quorvel.hvn", original);
+    w.start();
+    EXPECT_TRUE(w.exists<Obj_LanguagePick>()) << "as on a first start";
+    const std::string backup = w.dir.file("quorvel.hvn.bak");
+    EXPECT_EQ(engine::files::readWhole(backup).data, original) << "the player's file, byte for byte";
+    ASSERT_TRUE(w.saveOnDisk());
+    EXPECT_EQ(w.saveOnDisk()->numberOr("Data_TotalJumps", -1), 0) << "the save itself starts anew";
+    EXPECT_TRUE(w.log().contains(kInvalidLine));
+    EXPECT_TRUE(w.log().contains(backup)) << "the log says where the file went";
+  }
+  // One backup is kept, the newest.
+  StartWorld w;
+  w.dir.write("quorvel.hvn.bak", "an earlier file that was not taken");
+  w.dir.write("quorvel.hvn", "the latest one");
+  w.start();
+  EXPECT_EQ(engine::files::readWhole(w.dir.file("quorvel.hvn.bak")).data, "the latest one");
+}
+
+TEST(StartUp, ASaveThatIsNotTakenAndCannotBeMovedIsKept) {
+  StartWorld w;
+  w.dir.write("quorvel.hvn.bak/in the way", "");  // a folder at the backup name
+  w.dir.write("quorvel.hvn", "hello, this is no save");
+  w.start();
+  EXPECT_TRUE(w.exists<Obj_LanguagePick>());
+  EXPECT_EQ(w.save().size(), 1230u) << "the run plays on the defaults";
+  quorvel::saveGame(w).set("Sys_Lang", 1);
+  EXPECT_FALSE(quorvel::Scr_SaveGame(w));
+  EXPECT_EQ(engine::files::readWhole(w.savePath()).data, "hello, this is no save");
+  EXPECT_TRUE(w.log().contains("could not be moved aside"));
+}
+
 TEST(StartUp, AFileThatCannotBeReadIsKeptAndTheRunPlaysOnTheDefaults) {
   // Something that is there but cannot be read as a file: the player's save stays for the next start.
   StartWorld w;
