@@ -6,6 +6,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "engine/core/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 
@@ -141,6 +142,11 @@ std::string saveString(engine::World& w, std::string_view key) {
   const SaveKeyDefault* d = findKey(engine::services::platformKind(w), key);
   if (!d || d->type != SaveKeyType::String) return "";
   return liveDefault(w, *d).str();
+}
+
+bool levelCompletedIn(const engine::ValueMap& save, std::string_view mode, int chapter, int level) {
+  const std::optional<double> v = save.number(levelRecordKey(mode, "Completed", levelKey(chapter, level)));
+  return v && engine::realEq(*v, 1);
 }
 
 double currentDateTime() {

@@ -53,6 +53,11 @@ bool isSaveKey(engine::services::PlatformKind platform, std::string_view key);
 double saveNumber(engine::World& w, std::string_view key);
 std::string saveString(engine::World& w, std::string_view key);
 
+// Whether the save marks level `level` of `chapter` as completed in `mode`: its completion key
+// holds the number 1 (within the engine's tolerance). Anything else, absent or text included,
+// is not completed. The one rule for the menus and the achievements.
+bool levelCompletedIn(const engine::ValueMap& save, std::string_view mode, int chapter, int level);
+
 // The stamps every save writes: the date and time now, the build's time text, the version.
 void setSaveStamps(engine::World& w);
 // The current date and time in the same day-number form as kBuildDateTime (local time).
