@@ -145,9 +145,19 @@ bool writeWholeAtomic(const std::string& path, std::string_view data, std::strin
     return false;
   };
   const std::string tmp = tempPathFor(path);
-  int fd;
-  do fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  while (fd < 0 && errno == EINTR);
+  // The temporary file must be one this write made: opening whatever stands at its name would
+  // write through a planted link into the file it points at, and the rename would then make the
+  // link itself the save. So anything there (a crash's leftover, a link) is unlinked, which never
+  // follows a link, and the file is created exclusively. Something that reappears between the two
+  // steps is unlinked again a few times before the write gives up.
+  int fd = -1;
+  for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+    // What unlink refuses (a folder) stays in the way and makes the exclusive create fail.
+    ::unlink(tmp.c_str());
+    do fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return fail(errnoText("cannot create the temporary file", errno));
   int err = 0;
   if (!writeAll(fd, data, err)) {
@@ -181,6 +191,12 @@ bool writeWholeAtomic(const std::string& path, std::string_view data, std::strin
     ::close(dfd);
   }
   return true;
+}
+
+bool moveAside(const std::string& path, const std::string& aside, std::string* error) {
+  if (::rename(path.c_str(), aside.c_str()) == 0) return true;
+  if (error) *error = errnoText("cannot move the file aside", errno);
+  return false;
 }
 
 bool exists(const std::string& path) {

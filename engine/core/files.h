@@ -43,11 +43,18 @@ LinesResult readLines(const std::string& path, std::size_t maxBytes = kDefaultMa
 // the old content or the new one: the data goes to a temporary file beside the target, is
 // flushed to disk, renamed over the target, and the folder is flushed. On failure the target is
 // untouched, the temporary file is removed and `error` says why.
+// The temporary file is always a new one (mode 0600) made by this write: a file or link already
+// at its name is removed first, never written through, so a planted link can neither receive
+// the data nor become the saved file.
 bool writeWholeAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
 // The temporary file writeWholeAtomic uses for `path` (a crash may leave it behind; the next
-// write replaces it).
+// write removes it).
 std::string tempPathFor(const std::string& path);
+
+// Renames the file at `path` to `aside` in one step, replacing whatever stands at `aside` (a
+// link there is replaced, not followed). False and why when nothing was moved.
+bool moveAside(const std::string& path, const std::string& aside, std::string* error = nullptr);
 
 // Whether anything exists at the path. An entry that exists but cannot be inspected counts as
 // existing; only "no such file" answers false.

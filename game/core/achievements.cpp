@@ -1,6 +1,7 @@
 #include "game/core/achievements.h"
 
 #include "game/core/build_settings.h"
+#include "game/core/save_keys.h"
 
 namespace quorvel {
 
@@ -12,8 +13,6 @@ using engine::services::Services;
 constexpr const char* kModes[] = {"Story", "TimeTrial", "Hardcore", "Mirror"};
 
 bool isChapterType(std::string_view type) { return type != "Jumps" && type != "Deaths"; }
-
-bool flagSet(const engine::ValueMap& save, const std::string& key) { return save.numberOr(key, 0) >= 0.5; }
 
 }  // namespace
 
@@ -72,9 +71,8 @@ void Scr_AchievementPass(Services& svc, engine::Log& log, std::string_view room,
 
   for (int c = 1; c <= 8; ++c) {
     for (const char* mode : kModes) {
-      const std::string cs = std::to_string(c);
-      if (flagSet(save, std::string("SP_") + mode + "_Completed_C" + cs + "_Lvl10"))
-        Scr_Achievement_Send(svc, log, std::string(mode) + "C" + cs, "None");
+      if (levelCompletedIn(save, mode, c, 10))
+        Scr_Achievement_Send(svc, log, std::string(mode) + "C" + std::to_string(c), "None");
     }
   }
 

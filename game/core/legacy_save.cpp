@@ -72,8 +72,9 @@ void Scr_UpdateSaveFile(engine::World& w, engine::ValueMap old) {
     else if (auto it = fromOld.find(d.key); it != fromOld.end())
       source = it->second;
     if (!source.empty()) {
-      const engine::Value* v = old.find(source);
-      if (v && holdsType(*v, d.type)) {
+      // A value passes over as the older save holds it, whatever its type: the present save
+      // keeps such values too, and its readers fall back on the default for them.
+      if (const engine::Value* v = old.find(source)) {
         m.set(d.key, *v);
         continue;
       }
@@ -83,7 +84,7 @@ void Scr_UpdateSaveFile(engine::World& w, engine::ValueMap old) {
   }
   if (defaulted > 0)
     w.log().debug("SAVING SYSTEM: " + std::to_string(defaulted) +
-                  " values were missing from the older save or of the wrong type; they take their defaults.");
+                  " values were missing from the older save; they take their defaults.");
 
   Scr_Saving_AddNewVars(w);
   const bool saved = Scr_SaveGame(w);

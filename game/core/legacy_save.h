@@ -20,8 +20,8 @@ std::string Scr_OldKeyNames(int index);
 std::optional<engine::ValueMap> readOlderSaveFile(engine::World& w);
 
 // Fills the save map with every present key from the older map, writes the file in the present
-// format and releases the older map. A value the older map lacks, or holds with the wrong type,
-// gives the key its default.
+// format and releases the older map. Values pass over unchanged, whatever their type; a value
+// the older map lacks gives the key its default.
 void Scr_UpdateSaveFile(engine::World& w, engine::ValueMap old);
 
 // The older-style key list "aaa".."aaz", "aaA".."aaM" (39 names). Nothing in the game runs it.

@@ -92,6 +92,18 @@ std::string saveFilePath(engine::World& w) { return engine::files::join(globals(
 
 bool saveFileExists(engine::World& w) { return engine::files::exists(saveFilePath(w)); }
 
+std::string saveBackupPath(engine::World& w) { return engine::files::join(globals(w).saveDir, kSaveBackupName); }
+
+bool moveSaveFileAside(engine::World& w, std::string* error) {
+  return engine::files::moveAside(saveFilePath(w), saveBackupPath(w), error);
+}
+
+void holdSaves(engine::World& w, std::string reason) {
+  SaveFileState& st = saveFileState(w);
+  st.writeHeld = true;
+  st.holdReason = std::move(reason);
+}
+
 bool deleteSaveFile(engine::World& w, std::string* error) {
   if (!engine::files::remove(saveFilePath(w), error)) return false;
   saveFileState(w).writeHeld = false;
@@ -107,8 +119,8 @@ bool Scr_SaveGame(engine::World& w) {
   SaveFileState& st = saveFileState(w);
   if (st.writeHeld) {
     // Neither the file nor the cloud copy may be replaced by what this run holds in memory.
-    logLine(w, "not saving: the save file could not be read at start-up (" + st.holdReason +
-                   "); it is kept as it is for the next start.");
+    logLine(w, "not saving: the save file found at start-up is kept as it is for the next start (" +
+                   st.holdReason + ").");
     return false;
   }
   std::string err;
@@ -127,8 +139,7 @@ LoadResult Scr_LoadGame(engine::World& w) {
     case engine::files::ReadStatus::Missing:
       return LoadResult::Missing;
     case engine::files::ReadStatus::Unreadable:
-      st.writeHeld = true;
-      st.holdReason = r.error;
+      holdSaves(w, "it could not be read: " + r.error);
       logLine(w, "the save file exists but could not be read (" + r.error +
                      "); playing on the defaults this run and leaving the file untouched.");
       return LoadResult::Unreadable;

@@ -12,6 +12,9 @@
 namespace quorvel {
 
 inline constexpr std::string_view kSaveFileName = "quorvel.hvn";
+// Where a save file the start-up cannot take is moved instead of being deleted; one is kept,
+// the newest.
+inline constexpr std::string_view kSaveBackupName = "quorvel.hvn.bak";
 inline constexpr std::string_view kCloudSaveDescription = "Quorvel Android save game";
 
 // The filler: a group of kFillerGroup random printable characters before every kFillerInterval
@@ -35,6 +38,14 @@ std::optional<engine::ValueMap> readSaveText(std::string_view content, std::stri
 // The save file's path in the world's save area.
 std::string saveFilePath(engine::World& w);
 bool saveFileExists(engine::World& w);
+// The backup's path beside the save file.
+std::string saveBackupPath(engine::World& w);
+// Moves the save file to the backup name, replacing an earlier backup. False and why when the
+// file could not be moved (it is then where it was).
+bool moveSaveFileAside(engine::World& w, std::string* error = nullptr);
+// Holds every save of this run (file and cloud copy) so the file at the save path is kept as it
+// is; deleting the save lifts the hold.
+void holdSaves(engine::World& w, std::string reason);
 // Deletes the save file; true when none is left. Also lifts the write hold of a file that could
 // not be read (it is gone now).
 bool deleteSaveFile(engine::World& w, std::string* error = nullptr);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "engine/core/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 
@@ -86,6 +87,15 @@ KeyTable buildTable(PlatformKind platform) {
   return t;
 }
 
+// The settings and the ranges their controls allow: the steppers' ends and steps (the settings
+// actions step within these), the switches, and the languages of the text tables.
+constexpr SettingRange kSettingRanges[] = {
+    {"Sys_MusicVol", 0, 10, 1},        {"Sys_SFXVol", 0, 10, 1},          {"Sys_Particles", 0, 3, 1},
+    {"Sys_Decorations", 0, 3, 1},      {"Sys_GamePadSensibility", 0.3, 0.7, 0.1},
+    {"Sys_GamePadVibration", 0, 10, 1}, {"Sys_FullScreen", 0, 1, 1},      {"Sys_PowerSave", 0, 1, 1},
+    {"Sys_ShowFPS", 0, 1, 1},          {"Sys_DebugOverlay", 0, 1, 1},     {"Sys_Lang", 0, 3, 1},
+};
+
 const KeyTable& table(PlatformKind platform) {
   static const KeyTable desktop = buildTable(PlatformKind::Desktop);
   static const KeyTable android = buildTable(PlatformKind::Android);
@@ -143,6 +153,11 @@ std::string saveString(engine::World& w, std::string_view key) {
   return liveDefault(w, *d).str();
 }
 
+bool levelCompletedIn(const engine::ValueMap& save, std::string_view mode, int chapter, int level) {
+  const std::optional<double> v = save.number(levelRecordKey(mode, "Completed", levelKey(chapter, level)));
+  return v && engine::realEq(*v, 1);
+}
+
 double currentDateTime() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -177,6 +192,64 @@ void Scr_Saving_ResetAll(engine::World& w) {
 }
 
 void Scr_Saving_AddNewVars(engine::World& w) { Scr_SaveGame(w); }
+
+const SettingRange* settingRange(std::string_view key) {
+  for (const SettingRange& r : kSettingRanges)
+    if (r.key == key) return &r;
+  return nullptr;
+}
+
+namespace {
+
+std::string shownValue(const Value& v) { return v.isString() ? "\"" + v.str() + "\"" : engine::numToText(v.num()); }
+
+// The value a setting's number is brought to: the nearer end of its range, the nearest whole
+// number for a whole-number setting, the default for NaN. Values within the engine's tolerance of
+// the range or of a whole number are kept as they are (the steppers compute with that slack).
+double withinRange(const SettingRange& r, double v, double fallback) {
+  if (std::isnan(v)) return fallback;
+  if (v < r.lower - engine::kRealTolerance) return r.lower;
+  if (v > r.upper + engine::kRealTolerance) return r.upper;
+  if (r.step == 1 && std::fabs(v - std::round(v)) > engine::kRealTolerance) return std::round(v);
+  return v;
+}
+
+// One of the four languages, exactly as the text lookup takes it.
+bool knownLanguage(const Value& v, const SettingRange& r) {
+  return v.isNumber() && v.num() == std::floor(v.num()) && v.num() >= r.lower && v.num() <= r.upper;
+}
+
+}  // namespace
+
+SettingsCheck Scr_Saving_ClampSettings(engine::World& w, std::string_view what) {
+  SettingsCheck out;
+  auto& m = saveGame(w);
+  const PlatformKind platform = engine::services::platformKind(w);
+  auto logLine = [&](const std::string& text) {
+    w.log().debug("SAVING SYSTEM: " + std::string(what) + ": " + text);
+  };
+  for (const SettingRange& r : kSettingRanges) {
+    const SaveKeyDefault* d = findKey(platform, r.key);
+    const Value* v = m.find(r.key);
+    if (!d || !v) continue;  // not a setting of this platform, or absent: the readers take the default
+    if (r.key == "Sys_Lang") {
+      if (knownLanguage(*v, r)) continue;
+      logLine("\"Sys_Lang\" held " + shownValue(*v) + ", none of the game's languages; the language is asked again.");
+      m.set(std::string(r.key), d->value);
+      out.languageUnknown = true;
+      continue;
+    }
+    if (!v->isNumber()) continue;
+    const double was = v->num(), now = withinRange(r, was, d->value.num());
+    if (now == was) continue;
+    logLine("\"" + std::string(r.key) + "\" held " + shownValue(*v) + ", outside " + engine::numToText(r.lower) +
+            " to " + engine::numToText(r.upper) + (r.step == 1 ? " in whole steps" : "") + "; it is now " +
+            engine::numToText(now) + ".");
+    m.set(std::string(r.key), now);
+    ++out.clamped;
+  }
+  return out;
+}
 
 int Scr_Saving_FillMissingKeys(engine::World& w) {
   auto& m = saveGame(w);

@@ -53,6 +53,11 @@ bool isSaveKey(engine::services::PlatformKind platform, std::string_view key);
 double saveNumber(engine::World& w, std::string_view key);
 std::string saveString(engine::World& w, std::string_view key);
 
+// Whether the save marks level `level` of `chapter` as completed in `mode`: its completion key
+// holds the number 1 (within the engine's tolerance). Anything else, absent or text included,
+// is not completed. The one rule for the menus and the achievements.
+bool levelCompletedIn(const engine::ValueMap& save, std::string_view mode, int chapter, int level);
+
 // The stamps every save writes: the date and time now, the build's time text, the version.
 void setSaveStamps(engine::World& w);
 // The current date and time in the same day-number form as kBuildDateTime (local time).
@@ -65,6 +70,30 @@ std::string timeOfDayText(double dateTime);
 void Scr_Saving_ResetAll(engine::World& w);
 // Where keys added after the present defaults get their values; there are none yet. Saves.
 void Scr_Saving_AddNewVars(engine::World& w);
+
+// The range of each setting as the settings screen lets the player set it: a stepper's ends and
+// step, 0 and 1 for a switch, and for "Sys_Lang" the four languages of the text tables (0 to 3).
+struct SettingRange {
+  std::string_view key;
+  double lower, upper, step;
+};
+// The range of `key`, or nullptr for a key that is no setting.
+const SettingRange* settingRange(std::string_view key);
+
+// What bringing the settings within their ranges changed.
+struct SettingsCheck {
+  int clamped = 0;               // settings moved into their range
+  bool languageUnknown = false;  // "Sys_Lang" held none of the languages; it now holds the default
+  bool changed() const { return clamped > 0 || languageUnknown; }
+};
+// Brings every setting of the save map that holds a number within its range, for a save read
+// from a file or a cloud copy (`what` names it in the log, one line per key changed). A number
+// outside the range goes to the nearer end; one between the steps of a whole-number setting (a
+// switch, a volume) to the nearest whole number; one that is not a number at all (NaN) to the
+// default. A text stays as it is (the readers take the default), except in "Sys_Lang": a language
+// that is not one of the four, text included, is replaced by the default and reported, and the
+// caller asks the player for the language as on a first start.
+SettingsCheck Scr_Saving_ClampSettings(engine::World& w, std::string_view what);
 
 // Gives every key of the table that the save map lacks its default, leaving the keys it holds
 // (whatever their values) and keys outside the table as they are. Answers how many were added.

@@ -53,13 +53,27 @@ bool completeSave(engine::World& w, std::string_view what) {
 }
 
 // What the cold start found in the save area.
-enum class FoundSave { None, Taken, Invalid, Unreadable };
+enum class FoundSave {
+  None,
+  Taken,
+  TakenWithoutLanguage,  // taken, but its language is none of the game's: the picker asks for it
+  Invalid,
+  Unreadable,
+};
+
+// A taken save's settings are brought within their ranges; `written` says whether the map in
+// memory is in the file already. Anything changed is written at once.
+FoundSave takeSave(engine::World& w, std::string_view what, bool written) {
+  const SettingsCheck check = Scr_Saving_ClampSettings(w, what);
+  if (check.changed() || !written) Scr_SaveGame(w);
+  return check.languageUnknown ? FoundSave::TakenWithoutLanguage : FoundSave::Taken;
+}
 
 FoundSave loadExistingSave(engine::World& w) {
   if (std::optional<engine::ValueMap> old = readOlderSaveFile(w)) {
     logSave(w, "El archivo puede es del antiguo sistema de guardado, necesita ser actualizado.");
     Scr_UpdateSaveFile(w, std::move(*old));
-    return FoundSave::Taken;
+    return takeSave(w, "the upgraded save", true);
   }
   switch (Scr_LoadGame(w)) {
     case LoadResult::Missing:
@@ -73,8 +87,8 @@ FoundSave loadExistingSave(engine::World& w) {
   }
   if (saveGame(w).size() < static_cast<std::size_t>(kMinSaveKeys)) return FoundSave::Invalid;
   // The completed map is written at once, so the file holds every key from now on.
-  if (completeSave(w, "the save file")) Scr_SaveGame(w);
-  return FoundSave::Taken;
+  const bool completed = completeSave(w, "the save file");
+  return takeSave(w, "the save file", !completed);
 }
 
 void coldStart(engine::World& w) {
@@ -91,18 +105,31 @@ void coldStart(engine::World& w) {
 
   FoundSave found = saveFileExists(w) ? loadExistingSave(w) : FoundSave::None;
   if (found == FoundSave::Invalid) {
-    std::string err;
-    if (!deleteSaveFile(w, &err)) logSave(w, "could not delete the invalid save file: " + err);
+    // The file is not taken, but it may still be the player's progress in a form a later build
+    // or a careful hand can bring back: it is moved aside, never deleted.
     saveGame(w) = engine::ValueMap{};
-    logSave(w,
-            "El archivo de guardado NO fue atualizado con exito. (El usuario cambio el archivo o no es valido. Borrando y "
-            "creando de 0)");
-    found = FoundSave::None;
+    std::string err;
+    if (moveSaveFileAside(w, &err)) {
+      logSave(w,
+              "El archivo de guardado NO fue atualizado con exito. (El usuario cambio el archivo o no es valido. Borrando "
+              "y creando de 0)");
+      logSave(w, "the save file that was not taken is kept as " + saveBackupPath(w) + ".");
+      found = FoundSave::None;
+    } else {
+      // Writing the defaults now would replace the only copy: keep it, as a file that cannot be read.
+      logSave(w, "the save file is not taken and could not be moved aside (" + err + ").");
+      holdSaves(w, "it was not taken and could not be moved aside: " + err);
+      found = FoundSave::Unreadable;
+    }
   }
 
   switch (found) {
     case FoundSave::Taken:
       Scr_WelcomeDecision(w);
+      break;
+    case FoundSave::TakenWithoutLanguage:
+      // As on a first start; the pick then takes the welcome decision.
+      w.create<Obj_LanguagePick>(0, 0);
       break;
     case FoundSave::None:
       logSave(w, "Primera vez que se ejecuta el juego. Creando archivo de 0.");
@@ -180,17 +207,20 @@ void Scr_StopGamepadVibration(engine::World& w) {
 void Scr_CloudRestore(engine::World& w, std::string_view cloudText) {
   std::string why;
   std::optional<engine::ValueMap> copy = readSaveText(cloudText, &why);
+  bool askLanguage = false;
   if (!copy || copy->size() < static_cast<std::size_t>(kMinSaveKeys)) {
     if (copy) why = std::to_string(copy->size()) + " keys";
     logSave(w, "the cloud copy was not restored (" + why + "); the local save stays");
   } else {
     saveGame(w) = std::move(*copy);
     completeSave(w, "the restored copy");
+    askLanguage = Scr_Saving_ClampSettings(w, "the restored copy").languageUnknown;
   }
   // Either way the restore is not offered again.
   saveGame(w).set("Sys_GPCFirstTime", 0);
   Scr_SaveGame(w);
-  w.gotoRoom(kRoomMenu);
+  // A copy without a language the game knows goes through the picker, which then opens the menu.
+  w.gotoRoom(askLanguage ? kRoomLangPick : kRoomMenu);
 }
 
 void registerStartup(engine::World& w) {

@@ -176,17 +176,15 @@ AfterAction nothing(const ButtonPress&) { return kDone; }
 
 // ---------------------------------------------------------------- settings
 
-struct Stepper {
-  const char* key;
-  double step, lower, upper;
-  bool up;
-};
-
-ButtonActionFn stepper(Stepper s, std::function<void(const ButtonPress&, double)> besides = {}) {
-  return [s, besides = std::move(besides)](const ButtonPress& p) {
-    const double v = saveNumber(p.world, s.key);
-    const double next = s.up ? stepUp(v, s.step, s.lower, s.upper) : stepDown(v, s.step, s.lower, s.upper);
-    saveGame(p.world).set(s.key, next);
+// A stepper of a setting, within the range and in the steps the key table gives the setting (the
+// same range a save's settings are brought into when it is read).
+ButtonActionFn stepper(const char* key, bool up, std::function<void(const ButtonPress&, double)> besides = {}) {
+  const SettingRange* range = settingRange(key);
+  if (!range) return nothing;
+  return [key, up, r = *range, besides = std::move(besides)](const ButtonPress& p) {
+    const double v = saveNumber(p.world, key);
+    const double next = up ? stepUp(v, r.step, r.lower, r.upper) : stepDown(v, r.step, r.lower, r.upper);
+    saveGame(p.world).set(key, next);
     if (besides) besides(p, next);
     return kDone;
   };
@@ -333,16 +331,16 @@ void registerMenuActions(engine::World& w) {
   add(Action_Multiplayer, nothing);
   add(Action_LevelEditor, nothing);
 
-  add(Action_MusicVolumeDown, stepper({"Sys_MusicVol", 1, 0, 10, false}, applyMusic));
-  add(Action_MusicVolumeUp, stepper({"Sys_MusicVol", 1, 0, 10, true}, applyMusic));
-  add(Action_SFXVolumeDown, stepper({"Sys_SFXVol", 1, 0, 10, false}));
-  add(Action_SFXVolumeUp, stepper({"Sys_SFXVol", 1, 0, 10, true}));
-  add(Action_Particles, stepper({"Sys_Particles", 1, 0, 3, false}, levelLabel));
-  add(Action_Decorations, stepper({"Sys_Decorations", 1, 0, 3, false}, levelLabel));
-  add(Action_PadSensibilityDown, stepper({"Sys_GamePadSensibility", 0.1, 0.3, 0.7, false}));
-  add(Action_PadSensibilityUp, stepper({"Sys_GamePadSensibility", 0.1, 0.3, 0.7, true}));
-  add(Action_PadVibrationDown, stepper({"Sys_GamePadVibration", 1, 0, 10, false}));
-  add(Action_PadVibrationUp, stepper({"Sys_GamePadVibration", 1, 0, 10, true}));
+  add(Action_MusicVolumeDown, stepper("Sys_MusicVol", false, applyMusic));
+  add(Action_MusicVolumeUp, stepper("Sys_MusicVol", true, applyMusic));
+  add(Action_SFXVolumeDown, stepper("Sys_SFXVol", false));
+  add(Action_SFXVolumeUp, stepper("Sys_SFXVol", true));
+  add(Action_Particles, stepper("Sys_Particles", false, levelLabel));
+  add(Action_Decorations, stepper("Sys_Decorations", false, levelLabel));
+  add(Action_PadSensibilityDown, stepper("Sys_GamePadSensibility", false));
+  add(Action_PadSensibilityUp, stepper("Sys_GamePadSensibility", true));
+  add(Action_PadVibrationDown, stepper("Sys_GamePadVibration", false));
+  add(Action_PadVibrationUp, stepper("Sys_GamePadVibration", true));
 
   add(Action_ToggleFullScreen, toggle(fullScreenKey));
   add(Action_ToggleShowFPS, toggle([](engine::World&) { return std::string("Sys_ShowFPS"); }));

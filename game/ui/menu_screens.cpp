@@ -40,7 +40,7 @@ double menuColumnX(engine::World& w) { return w.roomWidth() / 2.0; }
 
 bool levelCompleted(engine::World& w, std::string_view mode, int chapter, int level) {
   if (std::find(kGameModes.begin(), kGameModes.end(), mode) == kGameModes.end()) return false;
-  return engine::realEq(saveNumber(w, levelRecordKey(mode, "Completed", levelKey(chapter, level))), 1);
+  return levelCompletedIn(saveGame(w), mode, chapter, level);
 }
 
 namespace {

@@ -85,6 +85,75 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
   EXPECT_FALSE(files::exists(files::tempPathFor(path)));
 }
 
+TEST(Files, AtomicWriteNeverFollowsALinkAtTheTemporaryName) {
+  // A link planted where the temporary file goes (a dangling one too) must neither receive the
+  // data nor end up as the saved file.
+  struct Case {
+    const char* what;
+    bool victimExists;
+  };
+  for (const Case c : {Case{"link to a file", true}, Case{"dangling link", false}}) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    const std::string path = d.file("save"), victim = d.file("victim");
+    if (c.victimExists) writePlain(victim, "not yours");
+    ASSERT_TRUE(files::writeWholeAtomic(path, "old"));
+    std::filesystem::create_symlink(victim, files::tempPathFor(path));
+    std::string err;
+    ASSERT_TRUE(files::writeWholeAtomic(path, "new", &err)) << err;
+    EXPECT_EQ(files::readWhole(path).data, "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    if (c.victimExists)
+      EXPECT_EQ(files::readWhole(victim).data, "not yours");
+    else
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(victim)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(files::tempPathFor(path))));
+  }
+}
+
+TEST(Files, AtomicWriteMakesAFileForItsOwnerOnly) {
+  TempDir d;
+  const std::string path = d.file("save");
+  ASSERT_TRUE(files::writeWholeAtomic(path, "x"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u) << "neither group nor others may read or write it";
+}
+
+TEST(Files, MoveAsideKeepsOneCopyTheNewest) {
+  TempDir d;
+  const std::string path = d.file("save"), aside = d.file("save.bak");
+  writePlain(path, "first");
+  std::string err;
+  ASSERT_TRUE(files::moveAside(path, aside, &err)) << err;
+  EXPECT_FALSE(files::exists(path));
+  EXPECT_EQ(files::readWhole(aside).data, "first");
+  writePlain(path, "second");
+  ASSERT_TRUE(files::moveAside(path, aside, &err)) << err;
+  EXPECT_EQ(files::readWhole(aside).data, "second");
+  // A link standing at the backup name is replaced, and what it pointed at is left alone.
+  writePlain(d.file("victim"), "not yours");
+  ASSERT_TRUE(files::remove(aside));
+  std::filesystem::create_symlink(d.file("victim"), aside);
+  writePlain(path, "third");
+  ASSERT_TRUE(files::moveAside(path, aside, &err)) << err;
+  EXPECT_FALSE(std::filesystem::is_symlink(aside));
+  EXPECT_EQ(files::readWhole(aside).data, "third");
+  EXPECT_EQ(files::readWhole(d.file("victim")).data, "not yours");
+  // Nothing to move, or a folder in the way: false and why, and the file stays.
+  err.clear();
+  EXPECT_FALSE(files::moveAside(path, aside, &err));
+  EXPECT_FALSE(err.empty());
+  writePlain(path, "fourth");
+  ASSERT_TRUE(files::remove(aside));
+  std::filesystem::create_directories(aside + "/full");
+  err.clear();
+  EXPECT_FALSE(files::moveAside(path, aside, &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(files::readWhole(path).data, "fourth");
+}
+
 TEST(Files, FailedAtomicWriteLeavesTheOldFile) {
   TempDir d;
   const std::string path = d.file("save");

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/core/build_settings.h"
+#include "game/core/globals.h"
+#include "game/ui/menu_screens.h"
+#include "support/test_world.h"
 
 using engine::ValueMap;
 namespace svc = engine::services;
@@ -128,6 +131,29 @@ TEST(AchievementPass, ChapterAchievementsNeedLevelTenInThatMode) {
   save.set("SP_Story_Completed_C2_Lvl10", "1");
   Scr_AchievementPass(s, log, "Room_Menu", save);
   EXPECT_TRUE(storeGrants(s).empty());
+}
+
+TEST(AchievementPass, ALevelCountsAsCompletedWhereTheMenuSaysSo) {
+  // The stored completion value as a save may hold it: the chapter achievement is granted
+  // exactly when the chapter selector shows that level as completed.
+  struct Case {
+    engine::Value stored;
+    bool completed;
+  };
+  const Case cases[] = {{1, true},      {0.999999, true}, {0.5, false}, {0.9, false},
+                        {2, false},     {-1, false},      {0, false},   {"1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.isString() ? "\"" + c.stored.str() + "\"" : std::to_string(c.stored.num()));
+    testing_support::TestWorld w;
+    quorvel::saveGame(w).set("SP_TimeTrial_Completed_C4_Lvl10", c.stored);
+    EXPECT_EQ(quorvel::levelCompleted(w, "TimeTrial", 4, 10), c.completed) << "the menu";
+    svc::Services s;
+    storeUp(s);
+    engine::Log log;
+    Scr_AchievementPass(s, log, "Room_Menu", quorvel::saveGame(w));
+    EXPECT_EQ(storeGrants(s), c.completed ? std::vector<std::string>{"ACH_TIMETRIAL_C4"} : std::vector<std::string>{})
+        << "the achievements";
+  }
 }
 
 TEST(AchievementPass, StoreMustBeUpForThisGame) {

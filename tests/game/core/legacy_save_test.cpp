@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/files.h"
 #include "engine/services/secure_map_store.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
@@ -138,22 +139,29 @@ TEST(LegacySave, UpgradeByPlatform) {
   }
 }
 
-TEST(LegacySave, MissingOrMistypedOlderValuesTakeDefaults) {
+TEST(LegacySave, OlderValuesPassOverAsTheyAreAndMissingOnesTakeDefaults) {
   SaveWorld w;
   ValueMap old;
-  old.set("aaa", "loud");                        // wrong type
-  old.set("aak", 1.0);                           // kept
-  old.set("SP_Story_Medals_C1_Lvl2", 3.0);       // wrong type
-  old.set("SP_Story_BestTime_C1_Lvl2", "fast");  // wrong type
+  old.set("aaa", "loud");                        // of another type than the present key
+  old.set("aak", 1.0);
+  old.set("SP_Story_Medals_C1_Lvl2", 3.0);       // of another type
+  old.set("SP_Story_BestTime_C1_Lvl2", "fast");  // of another type
   quorvel::Scr_UpdateSaveFile(w, old);
-  const ValueMap& m = saveGame(w);
-  EXPECT_EQ(m.size(), 1230u);
-  EXPECT_EQ(m.numberOr("Sys_MusicVol", 0), 10);
-  EXPECT_EQ(m.numberOr("Sys_Lang", 0), 1);
-  EXPECT_EQ(m.numberOr("Data_Screws", 9), 0);
-  EXPECT_EQ(m.stringOr("SP_Story_Medals_C1_Lvl2", ""), "No_Medal");
-  EXPECT_EQ(m.numberOr("SP_Story_BestTime_C1_Lvl2", 0), -1);
-  EXPECT_TRUE(w.log().contains("values were missing from the older save or of the wrong type"));
+  for (const ValueMap& m : {saveGame(w), *quorvel::readSaveText(engine::files::readWhole(w.savePath()).data)}) {
+    EXPECT_EQ(m.size(), 1230u);
+    EXPECT_EQ(m.stringOr("Sys_MusicVol", ""), "loud");
+    EXPECT_EQ(m.numberOr("Sys_Lang", 0), 1);
+    EXPECT_EQ(m.numberOr("SP_Story_Medals_C1_Lvl2", 0), 3);
+    EXPECT_EQ(m.stringOr("SP_Story_BestTime_C1_Lvl2", ""), "fast");
+    // Missing from the older save: the default.
+    EXPECT_EQ(m.numberOr("Data_Screws", 9), 0);
+    EXPECT_EQ(m.numberOr("Sys_SFXVol", 0), 10);
+    EXPECT_EQ(m.stringOr("SP_Story_Medals_C1_Lvl3", ""), "No_Medal");
+  }
+  // The readers take the default for a value of the other type, as they do after any load.
+  EXPECT_EQ(quorvel::saveNumber(w, "Sys_MusicVol"), 10);
+  EXPECT_EQ(quorvel::saveString(w, "SP_Story_Medals_C1_Lvl2"), "No_Medal");
+  EXPECT_TRUE(w.log().contains("values were missing from the older save"));
 }
 
 TEST(LegacySave, UpgradeSavesTwice) {

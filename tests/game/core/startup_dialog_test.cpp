@@ -578,4 +578,42 @@ TEST(StartUpDialog, TheRestoreOfTheCloudCopy) {
   }
 }
 
+TEST(StartUpDialog, ARestoredCopysSettingsAreBroughtWithinTheirRanges) {
+  struct Case {
+    double lang;
+    bool picker;  // the language is asked before the menu
+  };
+  for (const Case c : {Case{3, false}, Case{9, true}}) {
+    SCOPED_TRACE(c.lang);
+    DialogWorld w(1, 1);
+    signedIn(w);
+    w.start();
+    w.step();
+    ValueMap m = *quorvel::readSaveText(cloudCopy(w, 5000));
+    m.set("Sys_MusicVol", 50);
+    m.set("Sys_Particles", -4);
+    m.set("Sys_Lang", c.lang);
+    quorvel::Scr_CloudRestore(w, quorvel::makeSaveText(m, w.rng()));
+    w.step();
+    for (double stored : {quorvel::saveNumber(w, "Sys_MusicVol"), w.onDisk("Sys_MusicVol"),
+                          quorvel::readSaveText(w.gs().cloudSaves.back().text)->numberOr("Sys_MusicVol", -1)})
+      EXPECT_EQ(stored, 10) << "in memory, in the file and in the copy uploaded again";
+    EXPECT_EQ(w.onDisk("Sys_Particles"), 0);
+    EXPECT_EQ(w.onDisk("Data_TotalJumps"), 5000);
+    EXPECT_TRUE(w.log().contains("the restored copy: \"Sys_MusicVol\" held 50"));
+    if (!c.picker) {
+      EXPECT_EQ(w.roomName(), "Room_Menu");
+      EXPECT_EQ(w.onDisk("Sys_Lang"), 3);
+      continue;
+    }
+    EXPECT_EQ(w.roomName(), "Room_LangPick");
+    ASSERT_TRUE(w.exists<quorvel::Obj_LanguagePick>());
+    EXPECT_EQ(w.count<Obj_God>(), 1);
+    w.press(engine::input::key::Enter);
+    EXPECT_EQ(w.roomName(), "Room_Menu");
+    EXPECT_EQ(w.onDisk("Sys_Lang"), 0);
+    EXPECT_EQ(w.onDisk("Data_TotalJumps"), 5000);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <memory>
@@ -151,6 +152,25 @@ TEST(StartUp, EveryStartPath) {
       {"welcome flag 0, Android with the services: the dialog holds the first room", P::Android,
        [](StartWorld& w) { w.writeCurrent(fullSave(P::Android, 1, 0)); }, Screen::God, "Room_LangPick", 1, {}},
       {"no file, Android", P::Android, [](StartWorld&) {}, Screen::Picker, "Room_LangPick", 0, {kFirstTimeLine}},
+      {"a language the game does not have", P::Desktop,
+       [](StartWorld& w) { w.writeCurrent(fullSave(P::Desktop, 9, 0)); }, Screen::Picker, "Room_LangPick", 0,
+       {"\"Sys_Lang\" held 9, none of the game's languages"}},
+      {"a language held as text", P::Desktop,
+       [](StartWorld& w) {
+         ValueMap m = fullSave(P::Desktop, 1, 1);
+         m.set("Sys_Lang", "es");
+         w.writeCurrent(m);
+       },
+       Screen::Picker, "Room_LangPick", 0, {"\"Sys_Lang\" held \"es\""}},
+      {"Portuguese, which the picker does not offer, stands", P::Desktop,
+       [](StartWorld& w) { w.writeCurrent(fullSave(P::Desktop, 2, 0)); }, Screen::God, "Room_Menu", 2, {}},
+      {"older format, a language the game does not have", P::Desktop,
+       [](StartWorld& w) {
+         ValueMap old;
+         old.set(quorvel::Scr_OldKeyNames(10), 1.5);
+         w.writeOlder(old);
+       },
+       Screen::Picker, "Room_LangPick", 0, {kOlderLine, "\"Sys_Lang\" held 1.50"}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +206,73 @@ TEST(StartUp, EveryStartPath) {
     w.step();
     EXPECT_EQ(w.roomName(), c.roomAfter);
     EXPECT_EQ(w.count<Obj_God>(), c.screen == Screen::God ? 1 : 0);
+  }
+}
+
+TEST(StartUp, SettingsFromTheSaveAreBroughtWithinTheirRanges) {
+  struct Case {
+    const char* key;
+    double stored, taken;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"Sys_MusicVol", 50, 10},
+      {"Sys_SFXVol", -3, 0},
+      {"Sys_Particles", -4, 0},
+      {"Sys_Decorations", 2.6, 3},   // between the steps: the nearest one
+      {"Sys_GamePadSensibility", 5, 0.7},
+      {"Sys_GamePadSensibility", 0.1, 0.3},
+      {"Sys_GamePadVibration", nan, 10},  // the default
+      {"Sys_FullScreen", 7, 1},
+      {"Sys_ShowFPS", 0.3, 0},
+      {"Sys_DebugOverlay", -inf, 0},
+      // Kept: inside the range, or off it by no more than the steppers' own slack.
+      {"Sys_MusicVol", 0, 0},
+      {"Sys_GamePadSensibility", 0.30000000000000004, 0.30000000000000004},
+      {"Sys_GamePadSensibility", 0.45, 0.45},
+      {"Sys_Particles", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    StartWorld w;
+    ValueMap m = fullSave(svc::PlatformKind::Desktop, 1, 0);
+    m.set(c.key, c.stored);
+    w.writeCurrent(m);
+    w.start();
+    EXPECT_TRUE(w.exists<Obj_God>()) << "the start goes on as it would";
+    EXPECT_EQ(w.save().numberOr(c.key, -99), c.taken);
+    EXPECT_EQ(w.saveOnDisk()->numberOr(c.key, -99), c.taken) << "written back at once";
+    int lines = 0;
+    for (const std::string& line : w.log().lines())
+      if (line.find(std::string("\"") + c.key + "\"") != std::string::npos) ++lines;
+    const bool changed = !(c.taken == c.stored);
+    EXPECT_EQ(lines, changed ? 1 : 0) << "one line for each setting changed";
+  }
+  // A setting held as text stays as it is: the readers take the default for it.
+  StartWorld w;
+  ValueMap m = fullSave(svc::PlatformKind::Desktop, 1, 0);
+  m.set("Sys_Particles", "many");
+  w.writeCurrent(m);
+  w.start();
+  EXPECT_EQ(w.save().stringOr("Sys_Particles", ""), "many");
+  EXPECT_EQ(quorvel::saveNumber(w, "Sys_Particles"), 3);
+}
+
+TEST(StartUp, APickAfterAnUnknownLanguageGoesOnAsTheSaveSays) {
+  for (double welcome : {0.0, 1.0}) {
+    SCOPED_TRACE(welcome);
+    StartWorld w;
+    ValueMap m = fullSave(svc::PlatformKind::Desktop, 9, welcome);
+    m.set("Data_TotalJumps", 4321.0);
+    w.writeCurrent(m);
+    w.start();
+    ASSERT_TRUE(w.exists<Obj_LanguagePick>());
+    w.press(engine::input::key::Down);
+    w.press(engine::input::key::Enter);
+    EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_Lang", -1), 1);
+    EXPECT_EQ(w.saveOnDisk()->numberOr("Data_TotalJumps", -1), 4321) << "the progress stays";
+    EXPECT_EQ(w.exists<Obj_Mesg_GameFirstTime>(), welcome == 1);
+    EXPECT_EQ(w.exists<Obj_God>(), welcome == 0);
   }
 }
 
@@ -230,6 +317,68 @@ TEST(StartUp, ANewSaveIsWrittenBeforeThePickerAndAnInvalidOneIsReplaced) {
   EXPECT_EQ(disk->numberOr("Data_TotalJumps", -1), 0);
   EXPECT_EQ(disk->numberOr("Sys_WelcomeMessageFull", -1), 1);
   EXPECT_EQ(w.save(), *disk);
+}
+
+// A whole save whose key "Zz_Odd" holds `json` as the map text has it: one value that is no
+// number or string is enough for the file not to be taken.
+std::string saveTextWith(StartWorld& w, const std::string& json) {
+  ValueMap m = fullSave(svc::PlatformKind::Desktop, 3, 0);
+  m.set("Data_TotalJumps", 4321.0);
+  m.set("Zz_Odd", "x");
+  std::string text = m.toText();
+  const std::string plain = "\"Zz_Odd\":\"x\"";
+  const std::size_t at = text.find(plain);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) text.replace(at, plain.size(), "\"Zz_Odd\":" + json);
+  return quorvel::insertFiller(text, w.rng());
+}
+
+TEST(StartUp, ASaveThatIsNotTakenIsMovedAsideNotDeleted) {
+  struct Case {
+    const char* name;
+    std::function<std::string(StartWorld&)> file;
+  };
+  const std::vector<Case> cases = {
+      {"a null value", [](StartWorld& w) { return saveTextWith(w, "null"); }},
+      {"a boolean value", [](StartWorld& w) { return saveTextWith(w, "true"); }},
+      {"a list value", [](StartWorld& w) { return saveTextWith(w, "[1,2]"); }},
+      {"99 keys",
+       [](StartWorld& w) { return quorvel::makeSaveText(firstKeys(svc::PlatformKind::Desktop, 99, 3, 0), w.rng()); }},
+      {"no map text", [](StartWorld&) { return std::string("hello, this is no save"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWorld w;
+    const std::string original = c.file(w);
+    w.dir.write("quorvel.hvn", original);
+    w.start();
+    EXPECT_TRUE(w.exists<Obj_LanguagePick>()) << "as on a first start";
+    const std::string backup = w.dir.file("quorvel.hvn.bak");
+    EXPECT_EQ(engine::files::readWhole(backup).data, original) << "the player's file, byte for byte";
+    ASSERT_TRUE(w.saveOnDisk());
+    EXPECT_EQ(w.saveOnDisk()->numberOr("Data_TotalJumps", -1), 0) << "the save itself starts anew";
+    EXPECT_TRUE(w.log().contains(kInvalidLine));
+    EXPECT_TRUE(w.log().contains(backup)) << "the log says where the file went";
+  }
+  // One backup is kept, the newest.
+  StartWorld w;
+  w.dir.write("quorvel.hvn.bak", "an earlier file that was not taken");
+  w.dir.write("quorvel.hvn", "the latest one");
+  w.start();
+  EXPECT_EQ(engine::files::readWhole(w.dir.file("quorvel.hvn.bak")).data, "the latest one");
+}
+
+TEST(StartUp, ASaveThatIsNotTakenAndCannotBeMovedIsKept) {
+  StartWorld w;
+  w.dir.write("quorvel.hvn.bak/in the way", "");  // a folder at the backup name
+  w.dir.write("quorvel.hvn", "hello, this is no save");
+  w.start();
+  EXPECT_TRUE(w.exists<Obj_LanguagePick>());
+  EXPECT_EQ(w.save().size(), 1230u) << "the run plays on the defaults";
+  quorvel::saveGame(w).set("Sys_Lang", 1);
+  EXPECT_FALSE(quorvel::Scr_SaveGame(w));
+  EXPECT_EQ(engine::files::readWhole(w.savePath()).data, "hello, this is no save");
+  EXPECT_TRUE(w.log().contains("could not be moved aside"));
 }
 
 TEST(StartUp, AFileThatCannotBeReadIsKeptAndTheRunPlaysOnTheDefaults) {
