@@ -1,6 +1,17 @@
 #include "game/hazards/standins.h"
 
+#include "engine/core/mathutil.h"
+#include "game/platformer/deadly_kinds.h"
+
 namespace quorvel {
+
+namespace {
+// A flying arrow kills; one stuck in a wall does not.
+bool arrowFlying(const engine::Instance& i) {
+  const auto* arrow = dynamic_cast<const Obj_Arrow*>(&i);
+  return arrow && engine::realEq(arrow->CanDmg, 1);
+}
+}  // namespace
 
 void registerHazardStandins(engine::World& world) {
   auto& k = world.kinds();
@@ -45,6 +56,15 @@ void registerHazardStandins(engine::World& world) {
   k.add<Obj_Enemy8>("Obj_Enemy8");
   k.add<Obj_Enemy9_Bullet>("Obj_Enemy9_Bullet");
   k.add<Obj_Enemy10>("Obj_Enemy10");
+
+  // What kills the robot on touch.
+  addDeadlyKind<Obj_BulletTurret>(world, {.death = DeathKind::Crush, .rank = ContactRank::TurretBullet});
+  addDeadlyKind<Obj_Pinchos>(world, {.death = DeathKind::Crush, .rank = ContactRank::Spikes});
+  addDeadlyKind<Obj_PinchosSalir>(world, {.death = DeathKind::Crush, .rank = ContactRank::AnimatedSpikes});
+  addDeadlyKind<Obj_Sierra>(world, {.death = DeathKind::Crush, .rank = ContactRank::Saw});
+  addDeadlyKind<Obj_Arrow>(world, {.death = DeathKind::Crush, .rank = ContactRank::Arrow}, arrowFlying);
+  addDeadlyKind<Obj_LavaUP>(world, {.death = DeathKind::Burn, .rank = ContactRank::Lava});
+  addDeadlyKind<Obj_Flame>(world, {.death = DeathKind::Burn, .rank = ContactRank::Flame});
 }
 
 }  // namespace quorvel

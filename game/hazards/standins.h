@@ -55,7 +55,8 @@ class Obj_Enemy8 : public engine::Instance {};
 class Obj_Enemy9_Bullet : public engine::Instance {};
 class Obj_Enemy10 : public engine::Instance {};
 
-// Registers every placeholder kind (parents before children).
+// Registers every placeholder kind (parents before children), and the deadly ones in the robot's
+// table of deadly kinds.
 void registerHazardStandins(engine::World& world);
 
 }  // namespace quorvel

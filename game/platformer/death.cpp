@@ -9,25 +9,49 @@ namespace {
 constexpr double kShakeFrames = 8;
 }  // namespace
 
-void Scr_PlayerKill(engine::World& w, oPlayer& player, std::string_view type, double particles,
+std::string_view deathTypeName(DeathKind kind) {
+  switch (kind) {
+    case DeathKind::Burn:
+      return kDeathBurn;
+    case DeathKind::Fall:
+      return kDeathFall;
+    case DeathKind::Crush:
+      break;
+  }
+  return kDeathCrush;
+}
+
+double deathParticles(engine::World& w, DeathKind kind) {
+  switch (kind) {
+    case DeathKind::Crush:
+      return Scr_Settings_NumbParticles(w, 40, 25, 10, 0);
+    case DeathKind::Burn:
+      return Scr_Settings_NumbParticles(w, 22, 13, 6, 0);
+    case DeathKind::Fall:
+      break;
+  }
+  return 0;
+}
+
+void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double particles,
                     std::optional<int> bloodColour) {
   if (!player.alive()) return;
   auto& rng = w.effectsRng();
 
   w.with<oCamera>([](oCamera& c) {
-    c.timer[0] = kShakeFrames;
+    c.timer[oCamera::kShakeTimer] = kShakeFrames;
     c.screenShake = true;
   });
 
   const int n = particles > 0 ? static_cast<int>(particles) : 0;
-  if (type == kDeathCrush) {
+  if (kind == DeathKind::Crush) {
     for (int i = 0; i < n; ++i) {
       auto* b = w.create<oBlood>(player.xprevious + rng.randomRange(-12, 12), player.yprevious + rng.randomRange(-12, 12));
       if (!b) break;
       b->depth = 10;
       if (bloodColour) b->col = *bloodColour;
     }
-  } else if (type == kDeathBurn) {
+  } else if (kind == DeathKind::Burn) {
     const double bottom = w.bbox(player).bottom;
     for (int i = 0; i < n; ++i) {
       auto* d = w.create<oParticle>(player.x + rng.randomRange(-8, 8), bottom);
@@ -39,7 +63,7 @@ void Scr_PlayerKill(engine::World& w, oPlayer& player, std::string_view type, do
 
   if (auto* marker = w.create<Obj_PlayerDie>(player.x, player.y)) {
     marker->depth = 0;
-    marker->Type = std::string(type);
+    marker->Type = std::string(deathTypeName(kind));
   }
   w.destroy(&player);
 }

@@ -1,5 +1,7 @@
 #include "game/platformer/devices.h"
 
+#include "game/platformer/deadly_kinds.h"
+
 namespace quorvel {
 
 void registerDeviceKinds(engine::World& w) {
@@ -11,6 +13,7 @@ void registerDeviceKinds(engine::World& w) {
   k.add<Obj_TeleporterW0>("Obj_TeleporterW0");
   k.add<Obj_TeleporterW1>("Obj_TeleporterW1");
   k.add<Obj_Spike_RealityChange>("Obj_Spike_RealityChange");
+  addDeadlyKind<Obj_Spike_RealityChange>(w, {.death = DeathKind::Crush, .rank = ContactRank::RealitySpikes});
   k.add<oPushBlock, oParSolid>("oPushBlock");
   k.field("Type", &oPushBlock::Type);
 }

@@ -5,9 +5,8 @@
 // These are stand-ins with their real names, parents and the fields the robot reads or writes;
 // their own behaviour is built with the devices, the reality change and the push blocks, which
 // replace these classes.
-#include <string>
-
 #include "engine/core/world.h"
+#include "game/platformer/movement.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
@@ -31,7 +30,7 @@ class Obj_Spike_RealityChange : public engine::Instance {};
 class oPushBlock : public oParSolid {
  public:
   double h = 0, v = 0;
-  std::string Gravedad = "Down";
+  GravitySide Gravedad = GravitySide::Down;  // push blocks always fall down
   engine::InstanceId platformTarget = engine::kNoone;
   double Type = 0;
 };

@@ -10,11 +10,19 @@
 
 namespace quorvel {
 
-// The carried gun (oPlayer's Gun) and its rounds when picked up.
+// The carried gun (oPlayer's Gun). The pick-ups name their gun in text, as rooms give it; inside
+// the code it is this enum.
+enum class GunKind { None, Machinegun, Shotgun, Lasergun };
+
 inline constexpr std::string_view kGunNone = "none";
 inline constexpr std::string_view kGunMachinegun = "machinegun";
 inline constexpr std::string_view kGunShotgun = "shotgun";
 inline constexpr std::string_view kGunLasergun = "lasergun";
+
+// The text of a gun: "none", "machinegun", "shotgun", "lasergun".
+std::string_view gunName(GunKind gun);
+// The gun a text names exactly; any other text is no gun (the robot carries nothing it can fire).
+GunKind gunFromName(std::string_view name);
 
 struct GunShot {
   enum class Kind { Bullet, Beam } kind = Kind::Bullet;

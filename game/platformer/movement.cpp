@@ -9,11 +9,32 @@ namespace quorvel {
 
 namespace col = engine::collision;
 
-bool OnGround(engine::World& w, const engine::Instance& self, std::string_view gravedad) {
+namespace {
+struct SideName {
+  GravitySide side;
+  std::string_view name;
+};
+constexpr SideName kSideNames[] = {
+    {GravitySide::Down, "Down"}, {GravitySide::Up, "Up"}, {GravitySide::Right, "Right"}, {GravitySide::Left, "Left"}};
+}  // namespace
+
+std::string_view gravitySideName(GravitySide side) {
+  for (const SideName& s : kSideNames)
+    if (s.side == side) return s.name;
+  return "Down";
+}
+
+std::optional<GravitySide> gravitySideFromName(std::string_view name) {
+  for (const SideName& s : kSideNames)
+    if (s.name == name) return s.side;
+  return std::nullopt;
+}
+
+bool OnGround(engine::World& w, const engine::Instance& self, GravitySide gravedad) {
   double dx = 0, dy = 1;
-  if (gravedad == "Up") dy = -1;
-  else if (gravedad == "Right") dx = 1, dy = 0;
-  else if (gravedad == "Left") dx = -1, dy = 0;
+  if (gravedad == GravitySide::Up) dy = -1;
+  else if (gravedad == GravitySide::Right) dx = 1, dy = 0;
+  else if (gravedad == GravitySide::Left) dx = -1, dy = 0;
   return col::placeMeeting<oParSolid>(w, self, self.x + dx, self.y + dy);
 }
 
@@ -24,7 +45,7 @@ bool OnGround(engine::World& w, const engine::Instance& self) {
 bool PlatformCheck(engine::World& w, PlatformBody b) {
   engine::Instance& self = b.self;
   // Every vertical offset is toward the gravity side: negated when gravity pulls up.
-  const double down = b.Gravedad == "Up" ? -1 : 1;
+  const double down = b.Gravedad == GravitySide::Up ? -1 : 1;
   const double d = engine::sign(b.v);
 
   // A solid in the way of the next pixel.

@@ -2,12 +2,22 @@
 // The movement scripts that every body moving through the terrain shares: stepping a value
 // toward a target, standing on the ground, and the one-pixel vertical test with its platform
 // bookkeeping (the robot and the push blocks).
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/world.h"
 
 namespace quorvel {
+
+// The side gravity pulls a body toward (the robot's Gravedad, the gravity switch's Type). Rooms
+// and the switch name it in text; inside the code it is this enum. The robot falls only "Down"
+// or "Up"; "Right" and "Left" are known to the ground test alone.
+enum class GravitySide { Down, Up, Right, Left };
+
+// The text of a side: "Down", "Up", "Right", "Left".
+std::string_view gravitySideName(GravitySide side);
+// The side a text names exactly; none for any other text.
+std::optional<GravitySide> gravitySideFromName(std::string_view name);
 
 // value moved toward target by step, never past it: below the target the smaller of value + step
 // and target, otherwise the larger of value - step and target.
@@ -16,9 +26,9 @@ inline double Approach(double value, double target, double step) {
   return value - step > target ? value - step : target;
 }
 
-// Whether a solid lies one pixel beyond self toward the gravity side: "Down" one pixel below,
-// "Up" one above, "Right" and "Left" one pixel to that side.
-bool OnGround(engine::World& w, const engine::Instance& self, std::string_view gravedad);
+// Whether a solid lies one pixel beyond self toward the gravity side: Down one pixel below, Up one
+// above, Right and Left one pixel to that side.
+bool OnGround(engine::World& w, const engine::Instance& self, GravitySide gravedad);
 // For the bodies without a gravity side of their own (the party avatars): one pixel below.
 bool OnGround(engine::World& w, const engine::Instance& self);
 
@@ -27,7 +37,7 @@ bool OnGround(engine::World& w, const engine::Instance& self);
 struct PlatformBody {
   engine::Instance& self;
   double& v;
-  const std::string& Gravedad;
+  const GravitySide& Gravedad;
   engine::InstanceId& platformTarget;
 };
 

@@ -63,7 +63,7 @@ void oBlood::onCreate() {
   visible = false;
   setSpeed(4 + rng.randomRange(-1, 4));
   setDirection(randomSign(rng) * rng.random(180));
-  timer[0] = rng.randomRange(15, 22);
+  timer[kFadeTimer] = rng.randomRange(15, 22);
 }
 
 void oBlood::onStep() {
@@ -75,7 +75,7 @@ void oBlood::onStep() {
 }
 
 void oBlood::onTimer(int n) {
-  if (n == 0) fade = 1;
+  if (n == kFadeTimer) fade = 1;
 }
 
 void oParticle::onCreate() {
@@ -95,7 +95,7 @@ void oStarsBanderin::onCreate() {
   image_index = static_cast<double>(rng.irandom(imageNumber() - 1));
   setSpeed(4 + rng.randomRange(-1, 4));
   setDirection(randomSign(rng) * rng.random(180));
-  timer[0] = rng.randomRange(25, 30);
+  timer[kFadeTimer] = rng.randomRange(25, 30);
 }
 
 void oStarsBanderin::onBeginStep() { setVspeed(vspeed() + 1); }
@@ -106,7 +106,7 @@ void oStarsBanderin::onStep() {
 }
 
 void oStarsBanderin::onTimer(int n) {
-  if (n == 0) fade = 1;
+  if (n == kFadeTimer) fade = 1;
 }
 
 void Obj_CoinParticle::onCreate() {
@@ -124,7 +124,7 @@ void Obj_ParticleBox::onCreate() {
   setUpLook(kSprParticleBox, 1, 2);
   setSpeed(5 + rng.randomRange(-1, 4));
   setDirection(rng.random(180));
-  timer[0] = rng.randomRange(75, 85);
+  timer[kFadeTimer] = rng.randomRange(75, 85);
 }
 
 void Obj_ParticleBox::onStep() {
@@ -134,7 +134,7 @@ void Obj_ParticleBox::onStep() {
 }
 
 void Obj_ParticleBox::onTimer(int n) {
-  if (n == 0) fade = 1;
+  if (n == kFadeTimer) fade = 1;
 }
 
 void Obj_ParticleSierra::onCreate() {
@@ -142,7 +142,7 @@ void Obj_ParticleSierra::onCreate() {
   setUpLook(kSprParticleSierra, 1.5, 2.3);
   setSpeed(5 + rng.randomRange(-1, 4));
   setDirection(rng.random(180));
-  timer[0] = rng.randomRange(60, 75);
+  timer[kFadeTimer] = rng.randomRange(60, 75);
 }
 
 void Obj_ParticleSierra::onStep() {
@@ -152,7 +152,7 @@ void Obj_ParticleSierra::onStep() {
 }
 
 void Obj_ParticleSierra::onTimer(int n) {
-  if (n == 0) fade = 1;
+  if (n == kFadeTimer) fade = 1;
 }
 
 void registerParticles(engine::World& world) {

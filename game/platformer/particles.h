@@ -44,6 +44,7 @@ class ParticleBase : public engine::Instance {
 // first step, which also gives it its tint `col` (red unless its creator sets it at once).
 class oBlood : public ParticleBase {
  public:
+  enum Timer { kFadeTimer = 0 };  // the fade's start
   double col = 255;
   double fade = 0;
   void onCreate() override;
@@ -62,6 +63,7 @@ class oParticle : public ParticleBase {
 // bounces, fades after a while.
 class oStarsBanderin : public ParticleBase {
  public:
+  enum Timer { kFadeTimer = 0 };  // the fade's start
   double fade = 0;
   void onCreate() override;
   void onBeginStep() override;
@@ -79,6 +81,7 @@ class Obj_CoinParticle : public ParticleBase {
 // A fragment of a shattered push block: falls, bounces, fades late.
 class Obj_ParticleBox : public ParticleBase {
  public:
+  enum Timer { kFadeTimer = 0 };  // the fade's start
   double fade = 0;
   void onCreate() override;
   void onStep() override;
@@ -88,6 +91,7 @@ class Obj_ParticleBox : public ParticleBase {
 // A fragment of a shattered saw: falls, bounces, fades late.
 class Obj_ParticleSierra : public ParticleBase {
  public:
+  enum Timer { kFadeTimer = 0 };  // the fade's start
   double fade = 0;
   void onCreate() override;
   void onStep() override;

@@ -6,12 +6,9 @@
 #include "engine/core/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
-#include "game/hazards/standins.h"
 #include "game/platformer/characters.h"
-#include "game/platformer/death.h"
+#include "game/platformer/deadly_kinds.h"
 #include "game/platformer/devices.h"
-#include "game/platformer/guns.h"
-#include "game/platformer/movement.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
@@ -99,8 +96,8 @@ void oPlayer::onBeginStep() {
 }
 
 void oPlayer::onTimer(int n) {
-  if (n == 0) sticking = false;        // the wall cling ends
-  else if (n == 11) CanShoot = true;  // the machine gun may fire again
+  if (n == kClingTimer) sticking = false;
+  else if (n == kGunRateTimer) CanShoot = true;
 }
 
 // ------------------------------------------------------------------ end step: motion
@@ -155,7 +152,7 @@ void oPlayer::onEndStep() {
 
   const bool fellOut = gravityUp() ? y < -kFallMargin : y > w.roomHeight() + kFallMargin;
   if (fellOut) {
-    Scr_PlayerKill(w, *this, kDeathFall);
+    Scr_PlayerKill(w, *this, DeathKind::Fall);
     return;
   }
   if (HasScarf) updateScarf();
@@ -191,17 +188,10 @@ void registerPlayerKinds(engine::World& w) {
   registerGunKinds(w);
   registerDeviceKinds(w);
   auto& k = w.kinds();
-  k.add<oPlayer>("oPlayer");
-  // The handlers run in this order; the first deadly one removes the robot.
-  k.contact<oPlayer, Obj_BulletTurret>();
-  k.contact<oPlayer, Obj_Pinchos>();
-  k.contact<oPlayer, Obj_PinchosSalir>();
-  k.contact<oPlayer, Obj_Spike_RealityChange>();
-  k.contact<oPlayer, Obj_Sierra>();
-  k.contact<oPlayer, oParSolid>();
-  k.contact<oPlayer, Obj_Arrow>();
-  k.contact<oPlayer, Obj_LavaUP>();
-  k.contact<oPlayer, Obj_Flame>();
+  const engine::KindId player = k.add<oPlayer>("oPlayer");
+  // The handlers run in this order: the deadly kinds in their contact order (the first one that
+  // kills removes the robot), then the teleporters.
+  for (const DeadlyKind& d : deadlyKinds(w).inOrder()) k.addContact(player, d.kind);
   k.contact<oPlayer, Obj_TeleporterW0>();
   k.contact<oPlayer, Obj_TeleporterW1>();
 }

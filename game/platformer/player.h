@@ -1,18 +1,24 @@
 #pragma once
 // oPlayer: the single-player robot. Its frame, in the engine's order of phases:
 //   begin step  sense the ground and walls, take the zone's speed multiplier     (player.cpp)
-//   timers      0 ends a wall cling, 11 re-arms the machine gun                  (player.cpp)
-//   key release R self-destructs, T teleports in a debug build                   (player_contacts.cpp)
-//   step        input, speeds, cling, jumps, shots, dust, squash, statistics     (player_input.cpp)
+//   timers      the cling's end, the machine gun's re-arming                     (player.cpp)
+//   key release the self-destruct key; T teleports in a debug build              (player_keys.cpp)
+//   step        controls, speeds, cling, jumps, shots, dust, squash, statistics  (player_input.cpp)
 //   contacts    deadly kinds kill, teleporters break the scarf                   (player_contacts.cpp)
 //   end step    move pixel by pixel, vertical first; fall death; scarf           (player.cpp)
-//   draw        scarf, then the pose                                             (player_contacts.cpp)
+//   draw        scarf, then the pose                                             (player_draw.cpp)
 // Speeds are px per frame; v is measured toward the gravity side (Gravedad), so a positive v
 // falls whichever way gravity pulls. Every speed and gravity is the base value times the zone's
-// multiplier m, recomputed each begin step.
+// multiplier m, recomputed each begin step. The controls come through `controls`, the single
+// player's keys and first gamepad unless told otherwise; what kills on touch comes from the table
+// of deadly kinds (deadly_kinds.h).
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/platformer/controls.h"
+#include "game/platformer/death.h"
+#include "game/platformer/guns.h"
+#include "game/platformer/movement.h"
 #include "game/platformer/trail.h"
 
 namespace quorvel {
@@ -37,14 +43,18 @@ class oPlayer : public engine::Instance {
   static constexpr double kFallMargin = 50;  // how far outside the room a fall kills
   static constexpr double kDepth = -83;
 
-  // --- movement states and facings ---
-  static constexpr int IDLE = 10, RUN = 11, JUMP = 12;
+  // --- movement states (other kinds write these numbers), facings and timers ---
+  enum MoveState : int { IDLE = 10, RUN = 11, JUMP = 12 };
   static constexpr int RIGHT = 1, LEFT = -1;
+  enum Timer {
+    kClingTimer = 0,    // the wall cling ends
+    kGunRateTimer = 11  // the machine gun may fire again
+  };
 
   // --- body ---
   double h = 0;  // horizontal speed, positive to the right
   double v = 0;  // vertical speed toward the gravity side
-  std::string Gravedad = "Down";  // "Down" or "Up"
+  GravitySide Gravedad = GravitySide::Down;  // Down or Up
   bool onGround = false;
   bool cLeft = false, cRight = false;  // a solid touches that side
   double m = 1;
@@ -53,7 +63,7 @@ class oPlayer : public engine::Instance {
   double maxH = kMaxH, maxV = kMaxV, jumpHeight = kJumpHeight;
   double gravRise = kGravRise, gravFall = kGravFall, gravSlide = kGravSlide;
   double clingTime = kClingTime;
-  int state = IDLE;
+  MoveState state = IDLE;
   int facing = RIGHT;
   double xscale = 1, yscale = 1;  // squash and stretch of the drawing
   bool canStick = true, sticking = false;
@@ -64,12 +74,13 @@ class oPlayer : public engine::Instance {
   double TotalDistance = 0;
 
   // --- gun and the firing gate ---
-  std::string Gun = "none";
+  GunKind Gun = GunKind::None;
   double Bullets = 0;
   bool CanShoot = true;
   bool Jumping = false;  // from a jump until the jump key is released
 
-  // --- input flags, read at the start of every step ---
+  // --- controls: the binding read, and the input flags read through it at the start of every step ---
+  ControlBinding controls;
   bool kLeft = false, kRight = false, kJump = false, kJumpHold = false, kJumpRelease = false;
 
   // --- character (Scr_PlayerInitalizeSprites) ---
@@ -103,8 +114,8 @@ class oPlayer : public engine::Instance {
   void onAsync(const engine::AsyncEvent& e) override;
 
   // --- parts of the step and the drawing, public for the tests and the devices ---
-  bool gravityUp() const { return Gravedad == "Up"; }
-  // Reads the controls into the input flags.
+  bool gravityUp() const { return Gravedad == GravitySide::Up; }
+  // Reads the controls through the binding into the input flags.
   void Scr_Inputs_GetKeys();
   // Fires the carried gun when the gate is open (airborne, off the walls, re-armed, not jumping,
   // rounds left, not on a jump booster).
@@ -117,6 +128,8 @@ class oPlayer : public engine::Instance {
   double drawY() const;
   // The debug teleport: wakes everything, clears the checkpoints and asks for a position.
   void debugTeleport();
+  // Kills the robot by a kind of death with its own blood and dust (the deadly contacts).
+  void killBy(DeathKind kind);
 
  private:
   void moveVertical();

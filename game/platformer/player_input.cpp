@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/collision/collision.h"
-#include "engine/input/keys.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/devices.h"
@@ -16,9 +15,6 @@
 namespace quorvel {
 
 namespace col = engine::collision;
-namespace key = engine::input::key;
-using engine::input::PadAxis;
-using engine::input::PadButton;
 
 namespace {
 
@@ -30,7 +26,6 @@ constexpr double kJumpCut = 0.25;
 constexpr double kDustSpread = 8;    // px either side of the robot
 constexpr double kDustAngle = 45;    // degrees either side of the base direction
 constexpr double kSoundPriority = 10;
-constexpr int kJumpKeys[] = {key::W, key::Up, key::Space};
 
 // Machine gun: one bullet every 4 frames while jump is held.
 constexpr double kMachinegunRecoil = -1, kMachinegunSpeed = 12, kMachinegunReduction = 0.5,
@@ -48,25 +43,14 @@ constexpr double kBulletStart = 8, kBeamStart = 7;  // px from the robot toward 
 void oPlayer::Scr_Inputs_GetKeys() {
   engine::World& w = world();
   const engine::input::InputState& in = w.input();
-  kJump = kJumpHold = kJumpRelease = false;
-  for (int k : kJumpKeys) {
-    kJump = kJump || in.keyPressed(k);
-    kJumpHold = kJumpHold || in.keyDown(k);
-    kJumpRelease = kJumpRelease || in.keyReleased(k);
-  }
-  kLeft = in.keyDown(key::A) || in.keyDown(key::Left);
-  kRight = in.keyDown(key::D) || in.keyDown(key::Right);
-
-  // Only the first gamepad plays the robot.
-  if (in.padConnected(0)) {
-    const double s = saveNumber(w, "Sys_GamePadSensibility");
-    const double stick = in.padAxis(0, PadAxis::LeftX);
-    kJump = kJump || in.padPressed(0, PadButton::Face1);
-    kJumpHold = kJumpHold || in.padDown(0, PadButton::Face1);
-    kJumpRelease = kJumpRelease || in.padReleased(0, PadButton::Face1);
-    kLeft = kLeft || in.padDown(0, PadButton::PadLeft) || stick < -s;
-    kRight = kRight || in.padDown(0, PadButton::PadRight) || stick > s;
-  }
+  // The stick's sensitivity matters only with the binding's pad connected.
+  const bool pad = controls.pad != kNoPad && in.padConnected(controls.pad);
+  const ControlState c = readControls(in, controls, pad ? saveNumber(w, "Sys_GamePadSensibility") : 0);
+  kLeft = c.left;
+  kRight = c.right;
+  kJump = c.jump;
+  kJumpHold = c.jumpHold;
+  kJumpRelease = c.jumpRelease;
 }
 
 void oPlayer::onStep() {
@@ -83,7 +67,7 @@ void oPlayer::onStep() {
     sticking = false;
   }
   if (((kRight && cLeft) || (kLeft && cRight)) && canStick && !onGround) {
-    timer[0] = clingTime;
+    timer[kClingTimer] = clingTime;
     sticking = true;
     canStick = false;
   }
@@ -205,7 +189,8 @@ bool oPlayer::canFire() {
 
 // The shots go toward the gravity side and push the robot the other way.
 void oPlayer::fire() {
-  const bool machinegun = Gun == kGunMachinegun, shotgun = Gun == kGunShotgun, lasergun = Gun == kGunLasergun;
+  const bool machinegun = Gun == GunKind::Machinegun, shotgun = Gun == GunKind::Shotgun,
+             lasergun = Gun == GunKind::Lasergun;
   const bool trigger = machinegun ? kJumpHold : (shotgun || lasergun) && kJump;
   if (!trigger || !canFire()) return;
   engine::World& w = world();
@@ -226,7 +211,7 @@ void oPlayer::fire() {
     shot.MinSpeed = kMachinegunMinSpeed;
     Scr_GunShoot(w, shot);
     CanShoot = false;
-    timer[11] = kMachinegunRate;
+    timer[kGunRateTimer] = kMachinegunRate;
   } else if (shotgun) {
     v = kShotgunRecoil;
     shot.y = y + kBulletStart * toward;

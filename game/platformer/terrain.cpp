@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/mathutil.h"
+#include "game/platformer/deadly_kinds.h"
 #include "game/platformer/geometry.h"
 
 namespace quorvel {
@@ -25,7 +26,7 @@ void Obj_PlataformaAtravesable::onCreate() {
   sprite_index = engine::kNoSprite;
   setSolid(true);
   SubImage = 0;
-  timer[0] = kFrameStepFrames;
+  timer[kFrameTimer] = kFrameStepFrames;
   if (engine::realEq(turnOf(image_angle), 180)) y -= 1;
 }
 
@@ -47,9 +48,9 @@ engine::BBox Obj_PlataformaAtravesable::shapeBox() {
 }
 
 void Obj_PlataformaAtravesable::onTimer(int n) {
-  if (n != 0) return;
+  if (n != kFrameTimer) return;
   SubImage = SubImage < image_index ? SubImage + 1 : 0;
-  timer[0] = kFrameStepFrames;
+  timer[kFrameTimer] = kFrameStepFrames;
 }
 
 void Obj_PlataformaAtravesable::onStep() {
@@ -92,6 +93,8 @@ void Obj_PlataformaAtravesable::onDraw() {
 void registerTerrain(engine::World& world) {
   auto& k = world.kinds();
   k.add<oParSolid>("oParSolid");
+  // A solid that the robot finds itself inside crushes it.
+  addDeadlyKind<oParSolid>(world, {.death = DeathKind::Crush, .rank = ContactRank::Solid});
   k.add<oBlock, oParSolid>("oBlock");
   k.add<oBlockTransparent, oParSolid>("oBlockTransparent");
   k.add<oBlockNoDeactivation, oParSolid>("oBlockNoDeactivation");

@@ -60,6 +60,7 @@ class oParRail : public TerrainPiece<engine::Instance> {
 // sprite up to its own frame index and restarting at 0.
 class Obj_PlataformaAtravesable : public oParSolid {
  public:
+  enum Timer { kFrameTimer = 0 };  // the picture's next frame
   double SubImage = 0;
 
   void onCreate() override;

@@ -119,7 +119,7 @@ void spawn(engine::World& w, const Scene& s) {
   if (n == "cling") p = w.create<quorvel::oPlayer>(40, 200);  // box left 32: touching the wall
   if (n == "up") {
     p = w.create<quorvel::oPlayer>(400, 40);  // box top 32: standing under the ceiling
-    p->Gravedad = "Up";
+    p->Gravedad = quorvel::GravitySide::Up;
   }
 }
 

@@ -82,7 +82,7 @@ TEST(OneWayPlatformRobot, PassesFromTheOpenSideAtEveryOffsetAndClosesBehind) {
         // Away from the platform's near edge by the offset, and by 40 px more at top speed.
         const double gap = k + 1 + (c.motion == Motion::Fall ? 40 : 0);
         robot = c.dir > 0 ? w.robot(cx, s.top - gap - 7) : w.robot(cx, s.bottom + gap + 8);
-        robot->Gravedad = c.gravity;
+        robot->Gravedad = *quorvel::gravitySideFromName(c.gravity);
         if (c.motion == Motion::Fall) robot->v = robot->maxV;
       } else {
         w.floor(0, 992, kFloor);
@@ -129,7 +129,7 @@ TEST(OneWayPlatformRobot, FallingOntoItLandsAndStandsOnIt) {
       const bool up = std::string(c.gravity) == "Up";
       const double stand = standingY(s, up);
       oPlayer* robot = w.robot(496, up ? stand + 40 + k : stand - 40 - k);
-      robot->Gravedad = c.gravity;
+      robot->Gravedad = *quorvel::gravitySideFromName(c.gravity);
       for (int frame = 0; frame < 60; ++frame) {
         w.step();
         ASSERT_NE(w.robotOrNull(), nullptr) << "killed at frame " << frame;
@@ -167,7 +167,7 @@ TEST(OneWayPlatformRobot, JumpingThroughFromBelowLandsOnIt) {
         const double feet = s.top - gap;                      // the robot's bottom row
         w.floor(400, 592, feet - 16 - 31);  // its bottom row is the row over the head
         robot = w.robot(496, feet - 7);
-        robot->Gravedad = "Up";
+        robot->Gravedad = quorvel::GravitySide::Up;
       } else {
         const double head = s.bottom + gap;  // the robot's top row
         w.floor(400, 592, head + 16);

@@ -187,7 +187,7 @@ TEST(PlayerKeys, TheDebugTeleportIgnoresAnAnswerThatIsNoNumber) {
     w.stepN(2);
     EXPECT_EQ(p->x, 400) << ax << " " << ay;
     EXPECT_EQ(p->y, 300) << ax << " " << ay;
-    EXPECT_TRUE(w.log().contains("DEBUG TELEPORT: ")) << ax << " " << ay;
+    EXPECT_TRUE(w.log().has("teleport.not_a_number")) << ax << " " << ay;
   }
 }
 
@@ -212,7 +212,7 @@ TEST(PlayerKeys, TOnlyWorksInADebugBuild) {
 TEST(PlayerPose, ByStateSpeedWallAndGround) {
   struct Case {
     const char* what;
-    int state;
+    oPlayer::MoveState state;
     double v;
     bool up, wall, solidTwoAhead;
     const char* pose;
@@ -237,7 +237,7 @@ TEST(PlayerPose, ByStateSpeedWallAndGround) {
     PlayerWorld w;
     w.enterRoom();
     oPlayer* p = w.robot(500, 500);
-    if (c.up) p->Gravedad = "Up";
+    if (c.up) p->Gravedad = quorvel::GravitySide::Up;
     // A solid 2 px beyond the robot on its gravity side (box edge 507 down, 492 up).
     if (c.solidTwoAhead) w.block(484, c.up ? 492 - 2 - 32 + 1 : 509);
     p->state = c.state;
@@ -287,7 +287,7 @@ TEST(PlayerDrawing, SquashOffsetFacingAndTheUpsideDownFlip) {
     PlayerWorld w;
     w.enterRoom();
     oPlayer* p = w.robot(500, 500);
-    if (c.up) p->Gravedad = "Up";
+    if (c.up) p->Gravedad = quorvel::GravitySide::Up;
     p->onGround = c.onGround;
     p->facing = c.facing;
     p->xscale = c.xscale;

@@ -44,7 +44,7 @@ TEST(PlayerMotion, SpeedsMoveWholePixelsWithNothingCarriedOver) {
       PlayerWorld w;
       w.enterRoom();
       oPlayer* p = w.robot(500, 400);
-      if (up) p->Gravedad = "Up";
+      if (up) p->Gravedad = quorvel::GravitySide::Up;
       for (int frame = 1; frame <= 2; ++frame) {
         p->h = c.h;
         p->v = c.v;
@@ -118,7 +118,7 @@ Walk walk(const Terrain& t, bool up) {
   w.enterRoom(640, 640);
   t.build(w, up);
   oPlayer* p = w.robot(100, up ? mirrorY(t.startY) : t.startY);
-  if (up) p->Gravedad = "Up";
+  if (up) p->Gravedad = quorvel::GravitySide::Up;
   Walk out;
   for (int frame = 0; frame < 30; ++frame) {
     p->h = p->h == 0 && frame > 0 ? 0 : 2;  // once stopped, it stays stopped
@@ -300,7 +300,7 @@ TEST(PlayerFall, DiesOnlyBeyondFiftyPixelsOutsideTheRoomOnItsGravitySide) {
     PlayerWorld w;
     w.enterRoom(2000, 1000);
     oPlayer* p = w.robot(300, c.y);
-    if (c.up) p->Gravedad = "Up";
+    if (c.up) p->Gravedad = quorvel::GravitySide::Up;
     const double particlesBefore = w.count("oBlood") + w.count("oParticle");
     p->onEndStep();
     EXPECT_EQ(w.robotOrNull() == nullptr, c.dies) << (c.up ? "up " : "down ") << c.y;

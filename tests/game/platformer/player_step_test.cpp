@@ -107,7 +107,7 @@ std::vector<double> jumpRise(bool up, int releaseFrame, int frames) {
   if (up) {
     w.floor(0, 960, 448);  // a ceiling: bottom row 479
     p = w.robot(400, 488);
-    p->Gravedad = "Up";
+    p->Gravedad = quorvel::GravitySide::Up;
   } else {
     w.floor(0, 960, 320);
     p = w.robot(400, 312);
@@ -395,7 +395,7 @@ TEST(PlayerFiring, TheGateTable) {
       w.enterRoom();
       oPlayer* p = w.robot(500, 500);
       if (g.onJumper) w.zone("Obj_Jumper", 490, 490);
-      p->Gun = gun;
+      p->Gun = quorvel::gunFromName(gun);
       p->onGround = g.onGround;
       p->cLeft = g.cLeft;
       p->cRight = g.cRight;
@@ -426,8 +426,8 @@ TEST(PlayerFiring, EachGunsShotRecoilAndTrigger) {
       PlayerWorld w;
       w.enterRoom();
       oPlayer* p = w.robot(500, 500);
-      if (up) p->Gravedad = "Up";
-      p->Gun = "machinegun";
+      if (up) p->Gravedad = quorvel::GravitySide::Up;
+      p->Gun = quorvel::GunKind::Machinegun;
       p->Bullets = 12;
       p->kJump = true;  // a press alone does not fire the machine gun
       p->fire();
@@ -453,8 +453,8 @@ TEST(PlayerFiring, EachGunsShotRecoilAndTrigger) {
       PlayerWorld w;
       w.enterRoom();
       oPlayer* p = w.robot(500, 500);
-      if (up) p->Gravedad = "Up";
-      p->Gun = "shotgun";
+      if (up) p->Gravedad = quorvel::GravitySide::Up;
+      p->Gun = quorvel::GunKind::Shotgun;
       p->Bullets = 4;
       p->kJumpHold = true;  // holding alone does not fire the shotgun
       p->fire();
@@ -479,8 +479,8 @@ TEST(PlayerFiring, EachGunsShotRecoilAndTrigger) {
       PlayerWorld w;
       w.enterRoom();
       oPlayer* p = w.robot(500, 500);
-      if (up) p->Gravedad = "Up";
-      p->Gun = "lasergun";
+      if (up) p->Gravedad = quorvel::GravitySide::Up;
+      p->Gun = quorvel::GunKind::Lasergun;
       p->Bullets = 2;
       p->kJump = true;
       p->fire();
@@ -495,7 +495,7 @@ TEST(PlayerFiring, EachGunsShotRecoilAndTrigger) {
 TEST(PlayerFiring, AJumpMustBeReleasedBeforeTheGunFires) {
   PlayerWorld w;
   oPlayer* p = standing(w);
-  p->Gun = "shotgun";
+  p->Gun = quorvel::GunKind::Shotgun;
   p->Bullets = 4;
   w.in.hold(key::Space);
   w.step();  // the jump: no shot
@@ -514,7 +514,7 @@ TEST(PlayerFiring, TheMachineGunHeldInTheAirFiresEveryFourFramesAndHovers) {
   PlayerWorld w;
   w.enterRoom(2000, 4000);
   oPlayer* p = w.robot(500, 300);
-  p->Gun = "machinegun";
+  p->Gun = quorvel::GunKind::Machinegun;
   p->Bullets = 12;
   w.in.hold(key::Space);
   std::vector<int> shotFrames;

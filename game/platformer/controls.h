@@ -1,0 +1,46 @@
+#pragma once
+// Which keys and which gamepad steer one robot, and the controls read through them. Every robot
+// reads its controls through its own binding, so several players can share one keyboard and the
+// pads, each steering their own; the default binding is the single player's.
+//
+// Rules:
+// - Of the keys in one list, a press of any is a press, any held is a hold and the release of
+//   any is a release (W, the Up arrow and Space jump alike).
+// - The pad counts only while connected; its stick steers beyond the sensitivity (the
+//   "Sys_GamePadSensibility" setting), either way.
+// - An empty list reads no key; kNoPad reads no gamepad.
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
+
+namespace quorvel {
+
+inline constexpr int kNoPad = -1;
+
+struct ControlBinding {
+  std::vector<int> left = {engine::input::key::A, engine::input::key::Left};
+  std::vector<int> right = {engine::input::key::D, engine::input::key::Right};
+  std::vector<int> jump = {engine::input::key::W, engine::input::key::Up, engine::input::key::Space};
+  std::vector<int> selfDestruct = {engine::input::key::R};  // on release
+
+  int pad = 0;  // the gamepad slot read besides the keys, 0..3, or kNoPad
+  engine::input::PadButton padJump = engine::input::PadButton::Face1;
+  engine::input::PadButton padLeft = engine::input::PadButton::PadLeft;
+  engine::input::PadButton padRight = engine::input::PadButton::PadRight;
+  engine::input::PadAxis padStick = engine::input::PadAxis::LeftX;  // negative to the left
+};
+
+// One frame's controls: the robot's input flags.
+struct ControlState {
+  bool left = false, right = false;
+  bool jump = false, jumpHold = false, jumpRelease = false;  // pressed, held, released this frame
+};
+
+// The controls of this frame through a binding; padSensitivity is how far the stick must lean.
+ControlState readControls(const engine::input::InputState& in, const ControlBinding& binding, double padSensitivity);
+
+// Whether a key is one of the binding's self-destruct keys.
+bool isSelfDestructKey(const ControlBinding& binding, int key);
+
+}  // namespace quorvel
