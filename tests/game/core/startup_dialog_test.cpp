@@ -593,7 +593,7 @@ TEST(StartUpDialog, ARestoredCopysSettingsAreBroughtWithinTheirRanges) {
     m.set("Sys_MusicVol", 50);
     m.set("Sys_Particles", -4);
     m.set("Sys_Lang", c.lang);
-    quorvel::Scr_CloudRestore(w, quorvel::makeSaveText(m, w.rng()));
+    quorvel::Scr_CloudRestore(w, quorvel::makeSaveText(m, w.effectsRng()));
     w.step();
     for (double stored : {quorvel::saveNumber(w, "Sys_MusicVol"), w.onDisk("Sys_MusicVol"),
                           quorvel::readSaveText(w.gs().cloudSaves.back().text)->numberOr("Sys_MusicVol", -1)})

@@ -330,7 +330,7 @@ std::string saveTextWith(StartWorld& w, const std::string& json) {
   const std::size_t at = text.find(plain);
   EXPECT_NE(at, std::string::npos);
   if (at != std::string::npos) text.replace(at, plain.size(), "\"Zz_Odd\":" + json);
-  return quorvel::insertFiller(text, w.rng());
+  return quorvel::insertFiller(text, w.effectsRng());
 }
 
 TEST(StartUp, ASaveThatIsNotTakenIsMovedAsideNotDeleted) {
@@ -343,7 +343,7 @@ TEST(StartUp, ASaveThatIsNotTakenIsMovedAsideNotDeleted) {
       {"a boolean value", [](StartWorld& w) { return saveTextWith(w, "true"); }},
       {"a list value", [](StartWorld& w) { return saveTextWith(w, "[1,2]"); }},
       {"99 keys",
-       [](StartWorld& w) { return quorvel::makeSaveText(firstKeys(svc::PlatformKind::Desktop, 99, 3, 0), w.rng()); }},
+       [](StartWorld& w) { return quorvel::makeSaveText(firstKeys(svc::PlatformKind::Desktop, 99, 3, 0), w.effectsRng()); }},
       {"no map text", [](StartWorld&) { return std::string("hello, this is no save"); }},
   };
   for (const Case& c : cases) {

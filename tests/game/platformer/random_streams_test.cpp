@@ -48,7 +48,7 @@ class ReplayWorld : public PlayerWorld {
       block(608, y);
     }
     robot = PlayerWorld::robot(300, 312);
-    robot->Gun = "machinegun";
+    robot->Gun = quorvel::GunKind::Machinegun;
     robot->Bullets = 1000;
     hazard = create<PlayStreamUser>(320, 100);
   }
