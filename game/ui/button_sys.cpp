@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "game/core/globals.h"
-#include "game/core/save_keys.h"
+#include "game/core/sound.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/ui/button_actions.h"
@@ -122,11 +122,9 @@ void Obj_ButtonSys::playSound(std::string_view name) {
   engine::World& w = world();
   const engine::SoundId s = w.assets().sound(name);
   if (s == engine::kNoSound) return;
-  auto& a = w.audio();
   // A quick second move restarts the sound rather than piling a copy on top.
-  a.stop(s);
-  const engine::audio::Voice v = a.play(s, kSoundPriority, false);
-  if (v.valid()) a.setGain(v, saveNumber(w, "Sys_SFXVol") / 10.0);
+  w.audio().stop(s);
+  playEffect(w, s);
 }
 
 Obj_ButtonSys::Size Obj_ButtonSys::measure(const ButtonRow& b) {

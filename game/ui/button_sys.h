@@ -56,7 +56,6 @@ class Obj_ButtonSys : public engine::Instance {
   static constexpr int kPointerTimer = 1;  // the pointer is watched once it has fired
   static constexpr double kRepeatFrames = 6;
   static constexpr double kStickPush = 0.3;  // fixed: the pad sensitivity setting does not apply here
-  static constexpr double kSoundPriority = 10;
 
   // --- style: set by Scr_ButtonSys_Reset, kept by every clear. Before the first Reset the widget
   // draws centred labels with a 10-pixel margin in the default font. ---
