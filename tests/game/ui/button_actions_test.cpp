@@ -264,7 +264,8 @@ TEST(MenuActions, LinksOpenTheirPagesAndExitEndsTheGame) {
 }
 
 TEST(MenuActions, InertCodesAndCodesWithoutAnEntryOnlyPlayTheSelectSound) {
-  for (int code : {quorvel::Action_None, quorvel::Action_Multiplayer, quorvel::Action_LevelEditor, 3000, -77}) {
+  for (int code : std::initializer_list<int>{quorvel::Action_None, quorvel::Action_Multiplayer,
+                                             quorvel::Action_LevelEditor, 3000, -77}) {
     SCOPED_TRACE(code);
     ActionWorld t;
     Obj_God* god = t.addGod();
@@ -284,14 +285,14 @@ TEST(MenuActions, InertCodesAndCodesWithoutAnEntryOnlyPlayTheSelectSound) {
 TEST(MenuActions, OtherPartsAddTheirCodesToTheSameTable) {
   ActionWorld t;
   int resumed = 0;
-  quorvel::addButtonAction(t.w, 31, [&](const quorvel::ButtonPress& p) {
+  quorvel::addButtonAction(t.w, quorvel::Action_Resume, [&](const quorvel::ButtonPress& p) {
     ++resumed;
     quorvel::Scr_ButtonSys_Clear(p.world);
     return quorvel::AfterAction::SelectSound;
   });
-  EXPECT_TRUE(quorvel::hasButtonAction(t.w, 31));
+  EXPECT_TRUE(quorvel::hasButtonAction(t.w, quorvel::Action_Resume));
   EXPECT_TRUE(quorvel::hasButtonAction(t.w, quorvel::Action_DeleteSaveConfirm));
-  t.button(31);
+  t.button(quorvel::Action_Resume);
   t.settle();
   t.confirm();
   EXPECT_EQ(resumed, 1);
