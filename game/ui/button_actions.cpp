@@ -226,7 +226,8 @@ AfterAction deleteSaveConfirm(const ButtonPress& p) {
   std::string err;
   if (saveFileExists(w) && !deleteSaveFile(w, &err)) {
     // Nothing is lost half-way: the save, its cloud copy and the run stay as they are.
-    w.log().debug("SAVING SYSTEM: the save file could not be deleted (" + err + "); nothing was deleted");
+    w.log().error("save.delete_failed",
+                  "SAVING SYSTEM: the save file could not be deleted (" + err + "); nothing was deleted");
     return kDone;
   }
   // The warning promises the cloud copy goes too.
@@ -287,7 +288,7 @@ AfterAction runButtonAction(engine::World& w, Obj_ButtonSys& widget, ButtonActio
 void showMenuScreen(engine::World& w, int section) {
   Obj_God* god = w.first<Obj_God>();
   if (!god) {
-    w.log().debug("BUTTONS: no Obj_God to show menu screen " + std::to_string(section));
+    w.log().warning("buttons.no_god", "BUTTONS: no Obj_God to show menu screen " + std::to_string(section));
     return;
   }
   god->MenuSection = section;

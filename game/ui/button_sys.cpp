@@ -29,7 +29,7 @@ constexpr int kBackToMainMenuLabel = 11;
 
 Obj_ButtonSys* widget(engine::World& w, const char* script) {
   Obj_ButtonSys* b = w.first<Obj_ButtonSys>();
-  if (!b) w.log().debug(std::string("BUTTONS: ") + script + " without a button widget; nothing done");
+  if (!b) w.log().warning("buttons.no_widget", std::string("BUTTONS: ") + script + " without a button widget; nothing done");
   return b;
 }
 
@@ -385,7 +385,8 @@ void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, do
   Obj_ButtonSys* b = widget(w, "Scr_ButtonSys_AddButton");
   if (!b) return;
   if (index < 0) {
-    w.log().debug("BUTTONS: a button at index " + std::to_string(index) + " was left out (indices start at 0)");
+    w.log().warning("buttons.negative_index",
+                    "BUTTONS: a button at index " + std::to_string(index) + " was left out (indices start at 0)");
     return;
   }
   auto& rows = b->Array_Buttons;

@@ -13,7 +13,7 @@ std::string Scr_GetCharacterName(engine::World& w, int id) {
   std::string name;
   if (id >= 0 && id < static_cast<int>(kOnePlayerCharacters.size()))
     name = std::string(kOnePlayerCharacters[static_cast<std::size_t>(id)].name);
-  w.log().debug(name);
+  w.log().info(name);
   return name;
 }
 

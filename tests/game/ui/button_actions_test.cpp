@@ -282,6 +282,17 @@ TEST(MenuActions, InertCodesAndCodesWithoutAnEntryOnlyPlayTheSelectSound) {
   }
 }
 
+TEST(MenuActions, ShowingAScreenWithoutTheControllerOnlyWarns) {
+  ActionWorld t;
+  t.button(quorvel::Action_Credits);
+  t.settle();
+  t.confirm();
+  EXPECT_TRUE(t.w.log().has("buttons.no_god"));
+  EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Warning), 1u);
+  EXPECT_TRUE(t.widget->hasTable());  // the screen it was on stays
+  EXPECT_EQ(t.sounds->count("S_MenuSelect"), 1);
+}
+
 TEST(MenuActions, OtherPartsAddTheirCodesToTheSameTable) {
   ActionWorld t;
   int resumed = 0;
@@ -538,7 +549,8 @@ TEST(DeleteSave, AFileThatCannotBeDeletedLeavesEverythingAsItWas) {
   t.button(quorvel::Action_DeleteSaveConfirm);
   t.settle();
   t.confirm();
-  EXPECT_TRUE(t.w.log().contains("SAVING SYSTEM: the save file could not be deleted"));
+  EXPECT_TRUE(t.w.log().has("save.delete_failed"));
+  EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Error), 1u);
   EXPECT_EQ(gs.calls.count("cloudDelete"), 0);
   EXPECT_DOUBLE_EQ(t.saved("Data_Screws"), 300);
   EXPECT_EQ(t.w.roomName(), "Room_Test");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -489,6 +490,30 @@ TEST(ButtonWidget, ASpriteButtonIsDrawnByItsOwnOriginAndMeasuredBySprite) {
   EXPECT_DOUBLE_EQ(b.bottom, 200 + 48 + 25);
 }
 
+TEST(ButtonWidget, ScriptsWithoutTheWidgetDoNothingAndWarn) {
+  WidgetWorld t;
+  t.w.destroy(t.widget);
+  struct Case {
+    const char* script;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"Scr_ButtonSys_Reset", [&] { quorvel::Scr_ButtonSys_Reset(t.w, {}); }},
+      {"Scr_ButtonSys_AddButton", [&] { t.text(0, 640, 360, 0, 0, "ABC"); }},
+      {"Scr_ButtonSys_Clear", [&] { quorvel::Scr_ButtonSys_Clear(t.w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    t.w.log().clear();
+    c.call();
+    EXPECT_EQ(t.w.log().countCode("buttons.no_widget"), 1u);
+    EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Warning), 1u);
+    EXPECT_TRUE(t.w.log().contains(c.script));
+  }
+  t.frame();  // and the frame runs on without it
+  EXPECT_FALSE(t.w.exists<Obj_ButtonSys>());
+}
+
 TEST(ButtonWidget, AddButtonWritesRowsAndTheParameterDefaultsToMinusOne) {
   WidgetWorld t;
   t.menuStyle();
@@ -511,7 +536,8 @@ TEST(ButtonWidget, AddButtonWritesRowsAndTheParameterDefaultsToMinusOne) {
   quorvel::Scr_ButtonSys_AddButton(t.w, -1, 0, 0, 1, 1, 0, 0, 0, quorvel::ButtonContent::label("X"),
                                    quorvel::Action_Multiplayer);
   EXPECT_EQ(t.widget->Array_Buttons.size(), 2u);
-  EXPECT_TRUE(t.w.log().contains("BUTTONS: a button at index -1 was left out"));
+  EXPECT_TRUE(t.w.log().has("buttons.negative_index"));
+  EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Warning), 1u);
 }
 
 TEST(ButtonWidget, StyleHasValuesBeforeTheFirstResetAndSurvivesEveryClear) {
