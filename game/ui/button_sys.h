@@ -57,8 +57,8 @@ ButtonStyle menuButtonStyle(engine::World& w);
 // The welcome message and the rate prompt: margin 10, labels green, frames green, the selected
 // frame red.
 ButtonStyle messageButtonStyle(engine::World& w);
-// The language picker, the phone services' dialog and the shop gallery: as the messages but with
-// a margin of 25 and the pulse on the selected button.
+// The language picker, the phone services' dialog (its first offer without the pulse) and the shop
+// gallery: as the messages but with a margin of 25 and the pulse on the selected button.
 ButtonStyle pickerButtonStyle(engine::World& w);
 
 // What a button shows: a label for text buttons, a sprite name and subimage for sprite buttons.
@@ -77,7 +77,7 @@ struct ButtonRow {
   int column = 0, row = 0;        // grid cell
   int kind = kButtonText;         // ButtonKind
   ButtonContent content;
-  ButtonAction action = Action_None;
+  ButtonAction action = Action_None;  // run on confirmation
   engine::Value param = -1.0;     // ButtonParam (-1: none)
 };
 
