@@ -30,9 +30,6 @@ constexpr const char* kMenuRoom = kRoomMenu;
 
 constexpr int kSectionGameServices = 5;
 
-constexpr int kGreen = 65280;
-constexpr int kRed = 255;
-
 // The reason a failed sign-in gives between the two halves of the error text (in every language).
 constexpr const char* kValidationFailed = "GOOGLE PLAY SERVICES VALIDATION FAILED. ";
 // The reason of a synchronisation that never answered.
@@ -185,7 +182,9 @@ void Obj_God::ApplyMusic() {
 
 void Obj_God::dialogStyle(int growEffect) {
   engine::World& w = world();
-  Scr_ButtonSys_Reset(w, 1, 1, 25, growEffect, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
+  ButtonStyle style = pickerButtonStyle(w);
+  style.GrowEffect = growEffect;
+  Scr_ButtonSys_Reset(w, style);
 }
 
 void Obj_God::showDialogFailure(std::string message) {

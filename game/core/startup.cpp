@@ -20,8 +20,6 @@ namespace {
 
 namespace svc = engine::services;
 
-constexpr int kGreen = 65280;
-constexpr int kRed = 255;
 constexpr int kWhite = 16777215;
 
 constexpr int kWelcomeTextId = -6;
@@ -161,7 +159,7 @@ void Obj_GameInit::onCreate() {
 
 void Obj_LanguagePick::onCreate() {
   engine::World& w = world();
-  Scr_ButtonSys_Reset(w, 1, 1, 25, 1, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
+  Scr_ButtonSys_Reset(w, pickerButtonStyle(w));
   Scr_ButtonSys_AddButton(w, 0, 640, 260, 3, 3, 0, 0, kButtonText, ButtonContent::label("ENGLISH"), Action_PickLanguage, 0);
   Scr_ButtonSys_AddButton(w, 1, 640, 360, 3, 3, 0, 1, kButtonText, ButtonContent::label("ESPAÑOL"), Action_PickLanguage, 1);
   Scr_ButtonSys_AddButton(w, 2, 640, 460, 3, 3, 0, 2, kButtonText, ButtonContent::label("FRANÇAIS"), Action_PickLanguage,
@@ -170,7 +168,7 @@ void Obj_LanguagePick::onCreate() {
 
 void Obj_Mesg_GameFirstTime::onCreate() {
   engine::World& w = world();
-  Scr_ButtonSys_Reset(w, 1, 1, 10, 0, 1, 1, 1, kGreen, kGreen, kGreen, kRed, globals(w).Font_MainMenu);
+  Scr_ButtonSys_Reset(w, messageButtonStyle(w));
   Scr_ButtonSys_AddButton(w, 0, 640, 620, 3, 3, 0, 0, kButtonText, ButtonContent::label("   OK   "), Action_WelcomeOK, -1);
 }
 

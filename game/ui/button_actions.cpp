@@ -34,7 +34,7 @@ constexpr int kLabelNo = 27;
 
 
 struct ActionTable {
-  std::unordered_map<int, ButtonActionFn> byCode;
+  std::unordered_map<ButtonAction, ButtonActionFn> byCode;
 };
 ActionTable& table(engine::World& w) { return w.ext<ActionTable>(); }
 
@@ -224,7 +224,8 @@ AfterAction deleteSaveConfirm(const ButtonPress& p) {
   std::string err;
   if (saveFileExists(w) && !deleteSaveFile(w, &err)) {
     // Nothing is lost half-way: the save, its cloud copy and the run stay as they are.
-    w.log().debug("SAVING SYSTEM: the save file could not be deleted (" + err + "); nothing was deleted");
+    w.log().error("save.delete_failed",
+                  "SAVING SYSTEM: the save file could not be deleted (" + err + "); nothing was deleted");
     return kDone;
   }
   // The warning promises the cloud copy goes too.
@@ -268,11 +269,12 @@ void ButtonPress::relabel(std::string text) const {
   if (r.kind == kButtonText) r.content.text = std::move(text);
 }
 
-void addButtonAction(engine::World& w, int code, ButtonActionFn fn) { table(w).byCode[code] = std::move(fn); }
+void addButtonAction(engine::World& w, ButtonAction code, ButtonActionFn fn) { table(w).byCode[code] = std::move(fn); }
 
-bool hasButtonAction(engine::World& w, int code) { return table(w).byCode.count(code) > 0; }
+bool hasButtonAction(engine::World& w, ButtonAction code) { return table(w).byCode.count(code) > 0; }
 
-AfterAction runButtonAction(engine::World& w, Obj_ButtonSys& widget, int code, int index, const engine::Value& param) {
+AfterAction runButtonAction(engine::World& w, Obj_ButtonSys& widget, ButtonAction code, int index,
+                            const engine::Value& param) {
   auto& codes = table(w).byCode;
   auto it = codes.find(code);
   if (it == codes.end() || !it->second) return AfterAction::SelectSound;
@@ -284,7 +286,7 @@ AfterAction runButtonAction(engine::World& w, Obj_ButtonSys& widget, int code, i
 void showMenuScreen(engine::World& w, int section) {
   Obj_God* god = w.first<Obj_God>();
   if (!god) {
-    w.log().debug("BUTTONS: no Obj_God to show menu screen " + std::to_string(section));
+    w.log().warning("buttons.no_god", "BUTTONS: no Obj_God to show menu screen " + std::to_string(section));
     return;
   }
   god->MenuSection = section;
@@ -300,7 +302,7 @@ double stepUp(double value, double step, double lower, double upper) {
 }
 
 void registerMenuActions(engine::World& w) {
-  auto add = [&w](int code, ButtonActionFn fn) { addButtonAction(w, code, std::move(fn)); };
+  auto add = [&w](ButtonAction code, ButtonActionFn fn) { addButtonAction(w, code, std::move(fn)); };
 
   add(Action_PickLanguage, pickLanguage);
   add(Action_WelcomeOK, welcomeOK);

@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "game/core/globals.h"
-#include "game/core/save_keys.h"
+#include "game/core/sound.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/ui/button_actions.h"
@@ -29,7 +29,7 @@ constexpr int kBackToMainMenuLabel = 11;
 
 Obj_ButtonSys* widget(engine::World& w, const char* script) {
   Obj_ButtonSys* b = w.first<Obj_ButtonSys>();
-  if (!b) w.log().debug(std::string("BUTTONS: ") + script + " without a button widget; nothing done");
+  if (!b) w.log().warning("buttons.no_widget", std::string("BUTTONS: ") + script + " without a button widget; nothing done");
   return b;
 }
 
@@ -80,9 +80,39 @@ PointerNow pointerNow(engine::World& w) {
 
 // ---------------------------------------------------------------- the widget
 
-int Obj_ButtonSys::selectedRowAction() const {
-  if (vert < 0 || vert >= static_cast<int>(Array_Buttons.size())) return kActionNone;
+ButtonAction Obj_ButtonSys::selectedRowAction() const {
+  if (vert < 0 || vert >= static_cast<int>(Array_Buttons.size())) return Action_None;
   return Array_Buttons[static_cast<std::size_t>(vert)].action;
+}
+
+ButtonStyle Obj_ButtonSys::style() const {
+  return ButtonStyle{.HAlign = HAlign,
+                     .VAlign = VAlign,
+                     .MouseMargin = MouseMargin,
+                     .GrowEffect = GrowEffect,
+                     .ButtonsDrawRectangles = ButtonsDrawRectangles,
+                     .ButtonsJustOutline = ButtonsJustOutline,
+                     .ButtonsSameSize = ButtonsSameSize,
+                     .ButtonsTextNotSetCol = ButtonsTextNotSetCol,
+                     .ButtonsTextSetCol = ButtonsTextSetCol,
+                     .ButtonsRectNotSetCol = ButtonsRectNotSetCol,
+                     .ButtonsRectSetCol = ButtonsRectSetCol,
+                     .Font = Font};
+}
+
+void Obj_ButtonSys::setStyle(const ButtonStyle& s) {
+  HAlign = s.HAlign;
+  VAlign = s.VAlign;
+  MouseMargin = s.MouseMargin;
+  GrowEffect = s.GrowEffect;
+  ButtonsDrawRectangles = s.ButtonsDrawRectangles;
+  ButtonsJustOutline = s.ButtonsJustOutline;
+  ButtonsSameSize = s.ButtonsSameSize;
+  ButtonsTextNotSetCol = s.ButtonsTextNotSetCol;
+  ButtonsTextSetCol = s.ButtonsTextSetCol;
+  ButtonsRectNotSetCol = s.ButtonsRectNotSetCol;
+  ButtonsRectSetCol = s.ButtonsRectSetCol;
+  Font = s.Font;
 }
 
 void Obj_ButtonSys::samplePointer() {
@@ -122,11 +152,9 @@ void Obj_ButtonSys::playSound(std::string_view name) {
   engine::World& w = world();
   const engine::SoundId s = w.assets().sound(name);
   if (s == engine::kNoSound) return;
-  auto& a = w.audio();
   // A quick second move restarts the sound rather than piling a copy on top.
-  a.stop(s);
-  const engine::audio::Voice v = a.play(s, kSoundPriority, false);
-  if (v.valid()) a.setGain(v, saveNumber(w, "Sys_SFXVol") / 10.0);
+  w.audio().stop(s);
+  playEffect(w, s);
 }
 
 Obj_ButtonSys::Size Obj_ButtonSys::measure(const ButtonRow& b) {
@@ -305,7 +333,7 @@ void Obj_ButtonSys::onDrawGui() {
     const ButtonRow& b = Array_Buttons[i];
     if (b.column != horz || b.row != vert) continue;
     // Copies: the action may empty or replace the table.
-    const int action = b.action;
+    const ButtonAction action = b.action;
     const engine::Value param = b.param;
     if (runButtonAction(w, *this, action, static_cast<int>(i), param) == AfterAction::EndPass) return;
     break;
@@ -315,32 +343,50 @@ void Obj_ButtonSys::onDrawGui() {
 
 // ---------------------------------------------------------------- scripts
 
-void Scr_ButtonSys_Reset(engine::World& w, int HAlign, int VAlign, double MouseMargin, int GrowEffect,
-                         int ButtonsDrawRectangles, int ButtonsJustOutline, int ButtonsSameSize, int ButtonsTextNotSetCol,
-                         int ButtonsTextSetCol, int ButtonsRectNotSetCol, int ButtonsRectSetCol, int Font) {
+void Scr_ButtonSys_Reset(engine::World& w, const ButtonStyle& style) {
   Obj_ButtonSys* b = widget(w, "Scr_ButtonSys_Reset");
   if (!b) return;
   b->Clear();
-  b->HAlign = HAlign;
-  b->VAlign = VAlign;
-  b->MouseMargin = MouseMargin;
-  b->GrowEffect = GrowEffect;
-  b->ButtonsDrawRectangles = ButtonsDrawRectangles;
-  b->ButtonsJustOutline = ButtonsJustOutline;
-  b->ButtonsSameSize = ButtonsSameSize;
-  b->ButtonsTextNotSetCol = ButtonsTextNotSetCol;
-  b->ButtonsTextSetCol = ButtonsTextSetCol;
-  b->ButtonsRectNotSetCol = ButtonsRectNotSetCol;
-  b->ButtonsRectSetCol = ButtonsRectSetCol;
-  b->Font = Font;
+  b->setStyle(style);
+}
+
+ButtonStyle menuButtonStyle(engine::World& w) {
+  ButtonStyle s;
+  s.MouseMargin = 11;
+  s.ButtonsSameSize = 1;
+  s.ButtonsTextNotSetCol = s.ButtonsTextSetCol = kMenuWhite;
+  s.ButtonsRectNotSetCol = kMenuGreen;
+  s.ButtonsRectSetCol = kMenuRed;
+  s.Font = globals(w).Font_MainMenu;
+  return s;
+}
+
+ButtonStyle messageButtonStyle(engine::World& w) {
+  ButtonStyle s;
+  s.MouseMargin = 10;
+  s.ButtonsSameSize = 1;
+  s.ButtonsTextNotSetCol = s.ButtonsTextSetCol = kMenuGreen;
+  s.ButtonsRectNotSetCol = kMenuGreen;
+  s.ButtonsRectSetCol = kMenuRed;
+  s.Font = globals(w).Font_MainMenu;
+  return s;
+}
+
+ButtonStyle pickerButtonStyle(engine::World& w) {
+  ButtonStyle s = messageButtonStyle(w);
+  s.MouseMargin = 25;
+  s.GrowEffect = 1;
+  return s;
 }
 
 void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, double xscale, double yscale, int column,
-                             int row, int kind, ButtonContent content, int action, engine::Value param) {
+                             int row, int kind, ButtonContent content, ButtonAction action,
+                             engine::Value param) {
   Obj_ButtonSys* b = widget(w, "Scr_ButtonSys_AddButton");
   if (!b) return;
   if (index < 0) {
-    w.log().debug("BUTTONS: a button at index " + std::to_string(index) + " was left out (indices start at 0)");
+    w.log().warning("buttons.negative_index",
+                    "BUTTONS: a button at index " + std::to_string(index) + " was left out (indices start at 0)");
     return;
   }
   auto& rows = b->Array_Buttons;

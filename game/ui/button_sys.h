@@ -1,7 +1,8 @@
 #pragma once
 // The one button widget of every screen and dialog (menus, start-up screens, pause menu, shop):
-// screens empty it and set its style with Scr_ButtonSys_Reset, add rows with
-// Scr_ButtonSys_AddButton, and the widget draws, reads input and runs the selected row's action.
+// screens empty it and set its style with Scr_ButtonSys_Reset (a ButtonStyle, passed whole), add
+// rows with Scr_ButtonSys_AddButton, and the widget draws, reads input and runs the selected row's
+// action.
 //
 // The widget does all of its work in its interface-layer pass, once a frame, after every step:
 // it measures and draws the buttons, builds their hit boxes at the first pass after a clear,
@@ -15,12 +16,50 @@
 #include "engine/core/instance.h"
 #include "engine/core/value.h"
 #include "engine/core/world.h"
+#include "game/ui/button_actions.h"
 
 namespace quorvel {
 
 inline constexpr int kButtonText = 0;    // ButtonKind: a text label
 inline constexpr int kButtonSprite = 1;  // ButtonKind: a sprite and subimage
-inline constexpr int kActionNone = -999;  // a button that does nothing
+
+// Colours of the screens' labels and frames (colour integers, blue in the high byte).
+inline constexpr int kMenuWhite = 16777215;
+inline constexpr int kMenuGreen = 65280;
+inline constexpr int kMenuRed = 255;
+
+// How every button of a screen is laid out and drawn. Scr_ButtonSys_Reset takes it whole; a field
+// a screen leaves alone keeps its default, and the defaults are the widget's style before the
+// first Reset: centred labels in 10-pixel outlined frames, each its own size, white, the selected
+// one red.
+struct ButtonStyle {
+  int HAlign = 1;                           // labels about their anchor: 0 left, 1 centre, 2 right
+  int VAlign = 1;                           // 0 top, 1 centre, 2 bottom
+  double MouseMargin = 10;                  // px added on every side of a label for its hit box and frame
+  int GrowEffect = 0;                       // 1: the selected button pulses in size
+  int ButtonsDrawRectangles = 1;            // 1: a rounded frame round every button
+  int ButtonsJustOutline = 1;               // 1: the frames are outlines; 0: filled, under the labels
+  int ButtonsSameSize = 0;                  // 1: every hit box and frame takes the largest button's size
+  int ButtonsTextNotSetCol = kMenuWhite;    // label colour of a button not selected
+  int ButtonsTextSetCol = kMenuRed;         // label colour of the selected button
+  int ButtonsRectNotSetCol = kMenuWhite;    // frame colour of a button not selected
+  int ButtonsRectSetCol = kMenuRed;         // frame colour of the selected button
+  int Font = -1;                            // font id of every label; -1 (none): the renderer's built-in font
+
+  bool operator==(const ButtonStyle&) const = default;
+};
+
+// The styles the screens use, each in Font_MainMenu, centred both ways, with outlined frames all
+// as large as the largest button.
+// The main-menu screens and the pause menu: margin 11, labels white, frames green, the selected
+// frame red. (The settings screen turns ButtonsSameSize off.)
+ButtonStyle menuButtonStyle(engine::World& w);
+// The welcome message and the rate prompt: margin 10, labels green, frames green, the selected
+// frame red.
+ButtonStyle messageButtonStyle(engine::World& w);
+// The language picker, the phone services' dialog (its first offer without the pulse) and the shop
+// gallery: as the messages but with a margin of 25 and the pulse on the selected button.
+ButtonStyle pickerButtonStyle(engine::World& w);
 
 // What a button shows: a label for text buttons, a sprite name and subimage for sprite buttons.
 struct ButtonContent {
@@ -38,7 +77,7 @@ struct ButtonRow {
   int column = 0, row = 0;        // grid cell
   int kind = kButtonText;         // ButtonKind
   ButtonContent content;
-  int action = kActionNone;       // ButtonAction
+  ButtonAction action = Action_None;  // run on confirmation
   engine::Value param = -1.0;     // ButtonParam (-1: none)
 };
 
@@ -52,26 +91,27 @@ struct HitBox {
 class Obj_ButtonSys : public engine::Instance {
  public:
   static constexpr double kDepth = -200010;
-  static constexpr int kRepeatTimer = 0;   // held directions repeat when it has run out (-1)
-  static constexpr int kPointerTimer = 1;  // the pointer is watched once it has fired
+  enum Timer : int {
+    kRepeatTimer = 0,   // held directions repeat when it has run out (-1), frames
+    kPointerTimer = 1,  // the pointer is watched once it has fired, frames
+  };
   static constexpr double kRepeatFrames = 6;
   static constexpr double kStickPush = 0.3;  // fixed: the pad sensitivity setting does not apply here
-  static constexpr double kSoundPriority = 10;
 
-  // --- style: set by Scr_ButtonSys_Reset, kept by every clear. Before the first Reset the widget
-  // draws centred labels with a 10-pixel margin in the default font. ---
-  int HAlign = 1;  // 0 left, 1 centre, 2 right
-  int VAlign = 1;  // 0 top, 1 centre, 2 bottom
-  double MouseMargin = 10;
-  int GrowEffect = 0;
-  int ButtonsDrawRectangles = 1;
-  int ButtonsJustOutline = 1;
-  int ButtonsSameSize = 0;
-  int ButtonsTextNotSetCol = 16777215;  // white
-  int ButtonsTextSetCol = 255;          // red
-  int ButtonsRectNotSetCol = 16777215;
-  int ButtonsRectSetCol = 255;
-  int Font = -1;  // Font_Default at creation
+  // --- style: set whole by Scr_ButtonSys_Reset, kept by every clear; before the first Reset it is
+  // ButtonStyle's defaults, in Font_Default (set at creation). Fields of the kind's table. ---
+  int HAlign = ButtonStyle{}.HAlign;
+  int VAlign = ButtonStyle{}.VAlign;
+  double MouseMargin = ButtonStyle{}.MouseMargin;
+  int GrowEffect = ButtonStyle{}.GrowEffect;
+  int ButtonsDrawRectangles = ButtonStyle{}.ButtonsDrawRectangles;
+  int ButtonsJustOutline = ButtonStyle{}.ButtonsJustOutline;
+  int ButtonsSameSize = ButtonStyle{}.ButtonsSameSize;
+  int ButtonsTextNotSetCol = ButtonStyle{}.ButtonsTextNotSetCol;
+  int ButtonsTextSetCol = ButtonStyle{}.ButtonsTextSetCol;
+  int ButtonsRectNotSetCol = ButtonStyle{}.ButtonsRectNotSetCol;
+  int ButtonsRectSetCol = ButtonStyle{}.ButtonsRectSetCol;
+  int Font = ButtonStyle{}.Font;
 
   // --- the screen ---
   std::vector<ButtonRow> Array_Buttons;   // empty: no buttons
@@ -86,8 +126,11 @@ class Obj_ButtonSys : public engine::Instance {
 
   bool hasTable() const { return !Array_Buttons.empty(); }
   // The action of the row whose index is the selected row `vert` (what the description panes
-  // read); kActionNone when there is no such row.
-  int selectedRowAction() const;
+  // read); Action_None when there is no such row.
+  ButtonAction selectedRowAction() const;
+  // The style fields as one ButtonStyle; setStyle stores one (what Reset does after its clear).
+  ButtonStyle style() const;
+  void setStyle(const ButtonStyle& s);
 
   // User event 0: empties the widget (no buttons, no hit boxes, first cell, keys-and-pad mode,
   // timers restarted); the style stays.
@@ -111,11 +154,11 @@ class Obj_ButtonSys : public engine::Instance {
   void samplePointer();
 };
 
-void Scr_ButtonSys_Reset(engine::World& w, int HAlign, int VAlign, double MouseMargin, int GrowEffect,
-                         int ButtonsDrawRectangles, int ButtonsJustOutline, int ButtonsSameSize, int ButtonsTextNotSetCol,
-                         int ButtonsTextSetCol, int ButtonsRectNotSetCol, int ButtonsRectSetCol, int Font);
+// Empties the widget, then gives it `style`.
+void Scr_ButtonSys_Reset(engine::World& w, const ButtonStyle& style);
 void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, double xscale, double yscale, int column,
-                             int row, int kind, ButtonContent content, int action, engine::Value param = -1.0);
+                             int row, int kind, ButtonContent content, ButtonAction action,
+                             engine::Value param = -1.0);
 void Scr_ButtonSys_Clear(engine::World& w);
 
 // Draws a text wrapped to W less both margins at (X + LMarg, Y) in the current colour and

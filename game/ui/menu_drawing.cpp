@@ -44,7 +44,7 @@ std::string menuPathLine(engine::World& w, int section) {
 
 std::optional<int> menuDescriptionId(engine::World& w, int section, const MenuSelection& sel) {
   const int r = sel.vert;
-  const int a = sel.action;
+  const ButtonAction a = sel.action;
   const Obj_God* god = w.first<Obj_God>();
   switch (section) {
     case Section_MainMenu: {

@@ -7,15 +7,16 @@
 #include <string_view>
 
 #include "engine/core/world.h"
+#include "game/ui/button_actions.h"
 
 namespace quorvel {
 
 // What the menu reads of the button widget: whether it holds buttons, the selected row and
-// the action of the button whose index is that row (kActionNone when there is none).
+// the action of the button whose index is that row (Action_None when there is none).
 struct MenuSelection {
   bool hasButtons = false;
   int vert = 0;
-  int action = -999;  // kActionNone
+  ButtonAction action = Action_None;
 };
 MenuSelection widgetSelection(engine::World& w);
 

@@ -14,10 +14,7 @@ namespace quorvel {
 namespace svc = engine::services;
 
 void applyButtonScreen(engine::World& w, const ButtonScreen& s) {
-  const ButtonStyle& st = s.style;
-  Scr_ButtonSys_Reset(w, st.HAlign, st.VAlign, st.MouseMargin, st.GrowEffect, st.ButtonsDrawRectangles,
-                      st.ButtonsJustOutline, st.ButtonsSameSize, st.ButtonsTextNotSetCol, st.ButtonsTextSetCol,
-                      st.ButtonsRectNotSetCol, st.ButtonsRectSetCol, st.Font);
+  Scr_ButtonSys_Reset(w, s.style);
   for (std::size_t i = 0; i < s.rows.size(); ++i) {
     const ButtonRow& r = s.rows[i];
     Scr_ButtonSys_AddButton(w, static_cast<int>(i), r.x, r.y, r.xscale, r.yscale, r.column, r.row, r.kind, r.content,
@@ -48,7 +45,7 @@ namespace {
 std::string label(engine::World& w, int id) { return Scr_Trans_Menu_Buttons(w, id); }
 
 // A text button of the menus at (x, y) in cell (column, row).
-ButtonRow textButton(double x, double y, int column, int row, std::string text, int action,
+ButtonRow textButton(double x, double y, int column, int row, std::string text, ButtonAction action,
                      engine::Value param = -1.0) {
   ButtonRow b;
   b.x = x;
@@ -68,7 +65,7 @@ struct Column {
   engine::World& w;
   double jump;
   ButtonScreen& screen;
-  void add(double steps, std::string text, int action, engine::Value param = -1.0) {
+  void add(double steps, std::string text, ButtonAction action, engine::Value param = -1.0) {
     const int index = static_cast<int>(screen.rows.size());
     screen.rows.push_back(
         textButton(menuColumnX(w), kMenuYStart + steps * jump, 0, index, std::move(text), action, std::move(param)));
@@ -152,7 +149,7 @@ void settings(engine::World& w, ButtonScreen& s, double jump) {
   const double x = menuColumnX(w);
   const bool phone = svc::isPhone(svc::platformKind(w));
   const GodView god = godView(w);
-  auto at = [&](double dx, double steps, int column, int row, std::string text, int action) {
+  auto at = [&](double dx, double steps, int column, int row, std::string text, ButtonAction action) {
     s.rows.push_back(textButton(x + dx, kMenuYStart + steps * jump, column, row, std::move(text), action));
   };
   at(170, 0, 0, 0, " - ", Action_MusicVolumeDown);
@@ -201,7 +198,7 @@ void gameServices(engine::World& w, Column& c) {
 
 void socialMedia(engine::World& w, Column& c) {
   // Labels 45 to 51 go with the link codes 46 to 52.
-  for (int k = 0; k <= 6; ++k) c.add(k, label(w, 45 + k), Action_LinkWebPage + k);
+  for (int k = 0; k <= 6; ++k) c.add(k, label(w, 45 + k), ButtonAction(Action_LinkWebPage + k));
   c.add(10, label(w, 11), Action_BackToMainMenu);
 }
 
@@ -210,7 +207,7 @@ void socialMedia(engine::World& w, Column& c) {
 std::optional<ButtonScreen> menuScreenButtons(engine::World& w, int section, double jump) {
   if (section < Section_MainMenu || section > Section_SocialMedia) return std::nullopt;
   ButtonScreen s;
-  s.style.Font = globals(w).Font_MainMenu;
+  s.style = menuButtonStyle(w);
   Column c{w, jump, s};
   switch (section) {
     case Section_MainMenu: mainMenu(w, c); break;

@@ -25,32 +25,9 @@ inline constexpr int Section_Statistics = 7;
 inline constexpr int Section_DeleteSaveGame = 8;
 inline constexpr int Section_SocialMedia = 9;
 
-// The codes of the menu's rows that belong with the pause menu and the game services (the
-// widget's table runs them; the others are in button_actions.h).
-inline constexpr int Action_BackToChallenge = 30;
-inline constexpr int Action_GooglePlayLogInOut = 39;
-inline constexpr int Action_ShowAchievements = 40;
-inline constexpr int Action_ShowLeaderboards = 41;
-
-// Colours of the menus (blue in the high byte).
-inline constexpr int kMenuWhite = 16777215;
-inline constexpr int kMenuGreen = 65280;
-inline constexpr int kMenuRed = 255;
-
-// The widget style a screen sets with Scr_ButtonSys_Reset.
-struct ButtonStyle {
-  int HAlign = 1, VAlign = 1;
-  double MouseMargin = 11;
-  int GrowEffect = 0;
-  int ButtonsDrawRectangles = 1, ButtonsJustOutline = 1, ButtonsSameSize = 1;
-  int ButtonsTextNotSetCol = kMenuWhite, ButtonsTextSetCol = kMenuWhite;
-  int ButtonsRectNotSetCol = kMenuGreen, ButtonsRectSetCol = kMenuRed;
-  int Font = -1;
-};
-
 // One screen's buttons: the style, then rows 0 to n - 1 in index order.
 struct ButtonScreen {
-  ButtonStyle style;
+  ButtonStyle style;  // the widget's style before any Reset unless the screen sets one
   std::vector<ButtonRow> rows;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/core/globals.h"
 #include "game/core/text.h"
 #include "game/platformer/characters.h"
 #include "game/ui/menu_drawing.h"
@@ -14,7 +13,7 @@ std::string Scr_GetCharacterName(engine::World& w, int id) {
   std::string name;
   if (id >= 0 && id < static_cast<int>(kOnePlayerCharacters.size()))
     name = std::string(kOnePlayerCharacters[static_cast<std::size_t>(id)].name);
-  w.log().debug(name);
+  w.log().info(name);
   return name;
 }
 
@@ -23,10 +22,7 @@ void Obj_ShopButtons::onCreate() { BuildShopGallery(); }
 void Obj_ShopButtons::BuildShopGallery() {
   engine::World& w = world();
   ButtonScreen s;
-  s.style.MouseMargin = 25;
-  s.style.GrowEffect = 1;
-  s.style.ButtonsTextNotSetCol = s.style.ButtonsTextSetCol = kMenuGreen;
-  s.style.Font = globals(w).Font_MainMenu;
+  s.style = pickerButtonStyle(w);
 
   // Every tile is as large as the robot's idle sprite is wide, both ways.
   const engine::SpriteDef* robot = w.assets().spriteDef(w.assets().sprite(std::string(kSprIdlePrefix) + "T5N"));

@@ -10,7 +10,7 @@
 namespace quorvel {
 
 // The name part of single-player character `id`'s sprite names ("T5N", "Harlo", ...); "" for an
-// id outside the roster. Every call writes the answer as a debug line.
+// id outside the roster. Every call writes the answer as an info line of the log.
 std::string Scr_GetCharacterName(engine::World& w, int id);
 
 class Obj_ShopButtons : public engine::Instance {

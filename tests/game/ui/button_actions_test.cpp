@@ -264,7 +264,8 @@ TEST(MenuActions, LinksOpenTheirPagesAndExitEndsTheGame) {
 }
 
 TEST(MenuActions, InertCodesAndCodesWithoutAnEntryOnlyPlayTheSelectSound) {
-  for (int code : {quorvel::Action_None, quorvel::Action_Multiplayer, quorvel::Action_LevelEditor, 3000, -77}) {
+  for (int code : std::initializer_list<int>{quorvel::Action_None, quorvel::Action_Multiplayer,
+                                             quorvel::Action_LevelEditor, 3000, -77}) {
     SCOPED_TRACE(code);
     ActionWorld t;
     Obj_God* god = t.addGod();
@@ -281,17 +282,28 @@ TEST(MenuActions, InertCodesAndCodesWithoutAnEntryOnlyPlayTheSelectSound) {
   }
 }
 
+TEST(MenuActions, ShowingAScreenWithoutTheControllerOnlyWarns) {
+  ActionWorld t;
+  t.button(quorvel::Action_Credits);
+  t.settle();
+  t.confirm();
+  EXPECT_TRUE(t.w.log().has("buttons.no_god"));
+  EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Warning), 1u);
+  EXPECT_TRUE(t.widget->hasTable());  // the screen it was on stays
+  EXPECT_EQ(t.sounds->count("S_MenuSelect"), 1);
+}
+
 TEST(MenuActions, OtherPartsAddTheirCodesToTheSameTable) {
   ActionWorld t;
   int resumed = 0;
-  quorvel::addButtonAction(t.w, 31, [&](const quorvel::ButtonPress& p) {
+  quorvel::addButtonAction(t.w, quorvel::Action_Resume, [&](const quorvel::ButtonPress& p) {
     ++resumed;
     quorvel::Scr_ButtonSys_Clear(p.world);
     return quorvel::AfterAction::SelectSound;
   });
-  EXPECT_TRUE(quorvel::hasButtonAction(t.w, 31));
+  EXPECT_TRUE(quorvel::hasButtonAction(t.w, quorvel::Action_Resume));
   EXPECT_TRUE(quorvel::hasButtonAction(t.w, quorvel::Action_DeleteSaveConfirm));
-  t.button(31);
+  t.button(quorvel::Action_Resume);
   t.settle();
   t.confirm();
   EXPECT_EQ(resumed, 1);
@@ -537,7 +549,8 @@ TEST(DeleteSave, AFileThatCannotBeDeletedLeavesEverythingAsItWas) {
   t.button(quorvel::Action_DeleteSaveConfirm);
   t.settle();
   t.confirm();
-  EXPECT_TRUE(t.w.log().contains("SAVING SYSTEM: the save file could not be deleted"));
+  EXPECT_TRUE(t.w.log().has("save.delete_failed"));
+  EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Error), 1u);
   EXPECT_EQ(gs.calls.count("cloudDelete"), 0);
   EXPECT_DOUBLE_EQ(t.saved("Data_Screws"), 300);
   EXPECT_EQ(t.w.roomName(), "Room_Test");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -319,8 +320,13 @@ TEST(ButtonWidget, TwoButtonsInACellAreBothSelectedAndOnlyTheFirstRuns) {
 
 TEST(ButtonWidget, DrawsLabelsInTheirColoursThenOutlinedFramesInTheirs) {
   WidgetWorld t;
-  quorvel::Scr_ButtonSys_Reset(t.w, 1, 1, 10, 0, 1, 1, 1, testing_support::kGreenCol, testing_support::kRedCol,
-                               testing_support::kWhiteCol, testing_support::kRedCol, t.fontId);
+  quorvel::Scr_ButtonSys_Reset(t.w, {.MouseMargin = 10,
+                                     .ButtonsSameSize = 1,
+                                     .ButtonsTextNotSetCol = testing_support::kGreenCol,
+                                     .ButtonsTextSetCol = testing_support::kRedCol,
+                                     .ButtonsRectNotSetCol = testing_support::kWhiteCol,
+                                     .ButtonsRectSetCol = testing_support::kRedCol,
+                                     .Font = t.fontId});
   t.text(0, 640, 260, 0, 0, "ENGLISH", -1, 0, 3);
   t.text(1, 640, 360, 0, 1, "ESPAÑOL", -1, 1, 3);
   t.frame();
@@ -356,8 +362,16 @@ TEST(ButtonWidget, HitBoxesFollowTheAlignmentAndTheMargin) {
   for (const Case& c : cases) {
     SCOPED_TRACE("alignment " + std::to_string(c.h) + ", " + std::to_string(c.v));
     WidgetWorld t;
-    quorvel::Scr_ButtonSys_Reset(t.w, c.h, c.v, 5, 0, 1, 1, 0, 1, 2, 3, 4, t.fontId);
-    t.text(0, 100, 200, 0, 0, "ABC", quorvel::kActionNone, -1.0, 2);
+    quorvel::Scr_ButtonSys_Reset(t.w, {.HAlign = c.h,
+                                       .VAlign = c.v,
+                                       .MouseMargin = 5,
+                                       .ButtonsSameSize = 0,
+                                       .ButtonsTextNotSetCol = 1,
+                                       .ButtonsTextSetCol = 2,
+                                       .ButtonsRectNotSetCol = 3,
+                                       .ButtonsRectSetCol = 4,
+                                       .Font = t.fontId});
+    t.text(0, 100, 200, 0, 0, "ABC", quorvel::Action_None, -1.0, 2);
     t.frame();
     ASSERT_EQ(t.widget->MouseCordsChecks.size(), 1u);
     const quorvel::HitBox& b = t.widget->MouseCordsChecks[0];
@@ -383,7 +397,7 @@ TEST(ButtonWidget, SameSizeBoxesTakeTheLargestButtonButTheShopBackButtonKeepsIts
     if (shopOpen) t.w.create<quorvel::Obj_ShopButtons>(0, 0);
     t.menuStyle(1, 11);
     t.text(0, 300, 100, 0, 0, "AB");
-    t.text(1, 300, 200, 0, 1, "ABCDEF", quorvel::kActionNone, -1.0, 2);
+    t.text(1, 300, 200, 0, 1, "ABCDEF", quorvel::Action_None, -1.0, 2);
     t.text(2, 640, 300, 0, 2, back);
     t.frame();
     const auto& boxes = t.widget->MouseCordsChecks;
@@ -428,8 +442,14 @@ TEST(ButtonWidget, HitBoxesAreBuiltOncePerScreen) {
 
 TEST(ButtonWidget, SelectedButtonPulsesOverFortyFramesWithoutGrowingItsBox) {
   WidgetWorld t;
-  quorvel::Scr_ButtonSys_Reset(t.w, 1, 1, 25, 1, 1, 1, 1, testing_support::kGreenCol, testing_support::kGreenCol,
-                               testing_support::kGreenCol, testing_support::kRedCol, t.fontId);
+  quorvel::Scr_ButtonSys_Reset(t.w, {.MouseMargin = 25,
+                                     .GrowEffect = 1,
+                                     .ButtonsSameSize = 1,
+                                     .ButtonsTextNotSetCol = testing_support::kGreenCol,
+                                     .ButtonsTextSetCol = testing_support::kGreenCol,
+                                     .ButtonsRectNotSetCol = testing_support::kGreenCol,
+                                     .ButtonsRectSetCol = testing_support::kRedCol,
+                                     .Font = t.fontId});
   t.text(0, 640, 260, 0, 0, "ENGLISH", -1, 0, 3);
   t.text(1, 640, 360, 0, 1, "FRANÇAIS", -1, 3, 3);
   std::vector<double> scales;
@@ -458,7 +478,7 @@ TEST(ButtonWidget, ASpriteButtonIsDrawnByItsOwnOriginAndMeasuredBySprite) {
   t.w.assets().addSprite(d);
   t.menuStyle(0, 25);
   quorvel::Scr_ButtonSys_AddButton(t.w, 0, 200, 200, 4, 4, 0, 0, quorvel::kButtonSprite,
-                                   quorvel::ButtonContent::image("sPlayerIdle_T5N", 0), quorvel::kActionNone, 0);
+                                   quorvel::ButtonContent::image("sPlayerIdle_T5N", 0), quorvel::Action_None, 0);
   t.frame();
   const auto sprites = t.gfx->find("sprite");
   ASSERT_EQ(sprites.size(), 1u);
@@ -470,16 +490,40 @@ TEST(ButtonWidget, ASpriteButtonIsDrawnByItsOwnOriginAndMeasuredBySprite) {
   EXPECT_DOUBLE_EQ(b.bottom, 200 + 48 + 25);
 }
 
+TEST(ButtonWidget, ScriptsWithoutTheWidgetDoNothingAndWarn) {
+  WidgetWorld t;
+  t.w.destroy(t.widget);
+  struct Case {
+    const char* script;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"Scr_ButtonSys_Reset", [&] { quorvel::Scr_ButtonSys_Reset(t.w, {}); }},
+      {"Scr_ButtonSys_AddButton", [&] { t.text(0, 640, 360, 0, 0, "ABC"); }},
+      {"Scr_ButtonSys_Clear", [&] { quorvel::Scr_ButtonSys_Clear(t.w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    t.w.log().clear();
+    c.call();
+    EXPECT_EQ(t.w.log().countCode("buttons.no_widget"), 1u);
+    EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Warning), 1u);
+    EXPECT_TRUE(t.w.log().contains(c.script));
+  }
+  t.frame();  // and the frame runs on without it
+  EXPECT_FALSE(t.w.exists<Obj_ButtonSys>());
+}
+
 TEST(ButtonWidget, AddButtonWritesRowsAndTheParameterDefaultsToMinusOne) {
   WidgetWorld t;
   t.menuStyle();
   t.text(1, 10, 20, 0, 1, "SECOND", 5);
   quorvel::Scr_ButtonSys_AddButton(t.w, 0, 1, 2, 3, 4, 0, 0, quorvel::kButtonText,
-                                   quorvel::ButtonContent::label("FIRST"), 7);
+                                   quorvel::ButtonContent::label("FIRST"), quorvel::Action_StoryMode);
   ASSERT_EQ(t.widget->Array_Buttons.size(), 2u);
   const quorvel::ButtonRow& r = t.widget->Array_Buttons[0];
   EXPECT_EQ(r.content.text, "FIRST");
-  EXPECT_EQ(r.action, 7);
+  EXPECT_EQ(r.action, quorvel::Action_StoryMode);
   EXPECT_EQ(r.param, engine::Value(-1));
   EXPECT_DOUBLE_EQ(r.yscale, 4);
   t.text(1, 10, 20, 0, 1, "REWRITTEN", 6, "text");
@@ -488,10 +532,12 @@ TEST(ButtonWidget, AddButtonWritesRowsAndTheParameterDefaultsToMinusOne) {
   t.widget->vert = 1;
   EXPECT_EQ(t.widget->selectedRowAction(), 6);
   t.widget->vert = 5;
-  EXPECT_EQ(t.widget->selectedRowAction(), quorvel::kActionNone);
-  quorvel::Scr_ButtonSys_AddButton(t.w, -1, 0, 0, 1, 1, 0, 0, 0, quorvel::ButtonContent::label("X"), 1);
+  EXPECT_EQ(t.widget->selectedRowAction(), quorvel::Action_None);
+  quorvel::Scr_ButtonSys_AddButton(t.w, -1, 0, 0, 1, 1, 0, 0, 0, quorvel::ButtonContent::label("X"),
+                                   quorvel::Action_Multiplayer);
   EXPECT_EQ(t.widget->Array_Buttons.size(), 2u);
-  EXPECT_TRUE(t.w.log().contains("BUTTONS: a button at index -1 was left out"));
+  EXPECT_TRUE(t.w.log().has("buttons.negative_index"));
+  EXPECT_EQ(t.w.log().countSeverity(engine::Severity::Warning), 1u);
 }
 
 TEST(ButtonWidget, StyleHasValuesBeforeTheFirstResetAndSurvivesEveryClear) {
@@ -500,13 +546,27 @@ TEST(ButtonWidget, StyleHasValuesBeforeTheFirstResetAndSurvivesEveryClear) {
   EXPECT_EQ(t.widget->VAlign, 1);
   EXPECT_DOUBLE_EQ(t.widget->MouseMargin, 10);
   EXPECT_EQ(t.widget->Font, t.fontId);
+  // The style's defaults are the widget's own, in the default font.
+  EXPECT_TRUE(t.widget->style() == quorvel::ButtonStyle{.Font = t.fontId});
   EXPECT_EQ(t.widget->depth, Obj_ButtonSys::kDepth);
   EXPECT_TRUE(t.widget->persistent);
   t.text(0, 640, 360, 0, 0, "ABC");  // without a Reset: still drawn centred
   t.frame();
   EXPECT_DOUBLE_EQ(t.widget->MouseCordsChecks.at(0).left, 640 - 10 - 10);
 
-  quorvel::Scr_ButtonSys_Reset(t.w, 0, 2, 7, 1, 0, 1, 1, 11, 12, 13, 14, t.fontId);
+  const quorvel::ButtonStyle style{.HAlign = 0,
+                                   .VAlign = 2,
+                                   .MouseMargin = 7,
+                                   .GrowEffect = 1,
+                                   .ButtonsDrawRectangles = 0,
+                                   .ButtonsJustOutline = 1,
+                                   .ButtonsSameSize = 1,
+                                   .ButtonsTextNotSetCol = 11,
+                                   .ButtonsTextSetCol = 12,
+                                   .ButtonsRectNotSetCol = 13,
+                                   .ButtonsRectSetCol = 14,
+                                   .Font = t.fontId};
+  quorvel::Scr_ButtonSys_Reset(t.w, style);
   t.text(0, 640, 360, 0, 0, "ABC");
   t.text(1, 640, 460, 0, 1, "DEF");
   t.press(key::Down);
@@ -522,6 +582,7 @@ TEST(ButtonWidget, StyleHasValuesBeforeTheFirstResetAndSurvivesEveryClear) {
   EXPECT_EQ(t.widget->VAlign, 2);
   EXPECT_DOUBLE_EQ(t.widget->MouseMargin, 7);
   EXPECT_EQ(t.widget->ButtonsRectSetCol, 14);
+  EXPECT_TRUE(t.widget->style() == style);  // every field, as given
 }
 
 TEST(ButtonWidget, EveryRoomChangeEmptiesItAndEmptyItAnswersNothing) {

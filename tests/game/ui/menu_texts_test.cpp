@@ -66,7 +66,7 @@ TEST(MenuTexts, DescriptionByRowOnTheRowScreens) {
 
 TEST(MenuTexts, DescriptionByActionOnTheSelectorsAndServices) {
   MenuWorld w;
-  auto sel = [](int r, int a) { return MenuSelection{true, r, a}; };
+  auto sel = [](int r, int a) { return MenuSelection{true, r, quorvel::ButtonAction(a)}; };
   using quorvel::menuDescriptionId;
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, quorvel::Action_PickChapter)), 15);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, quorvel::Action_None)), -3);

@@ -99,12 +99,20 @@ class WidgetWorld {
 
   // The menu screens' style, with or without the same-size boxes.
   void menuStyle(int sameSize = 1, double margin = 11) {
-    quorvel::Scr_ButtonSys_Reset(w, 1, 1, margin, 0, 1, 1, sameSize, kWhiteCol, kWhiteCol, kGreenCol, kRedCol, fontId);
+    quorvel::Scr_ButtonSys_Reset(w, {.MouseMargin = margin,
+                                     .ButtonsSameSize = sameSize,
+                                     .ButtonsTextNotSetCol = kWhiteCol,
+                                     .ButtonsTextSetCol = kWhiteCol,
+                                     .ButtonsRectNotSetCol = kGreenCol,
+                                     .ButtonsRectSetCol = kRedCol,
+                                     .Font = fontId});
   }
-  void text(int index, double x, double y, int column, int row, std::string label, int action = quorvel::kActionNone,
+  // A text button; `action` may be any code, also one without a name (the probes' codes).
+  void text(int index, double x, double y, int column, int row, std::string label, int action = quorvel::Action_None,
             engine::Value param = -1.0, double scale = 1) {
     quorvel::Scr_ButtonSys_AddButton(w, index, x, y, scale, scale, column, row, quorvel::kButtonText,
-                                     quorvel::ButtonContent::label(std::move(label)), action, std::move(param));
+                                     quorvel::ButtonContent::label(std::move(label)), quorvel::ButtonAction(action),
+                                     std::move(param));
   }
 
   // The width of a label of ASCII glyphs in the test font at scale 1: 7 px a glyph less the last gap.
@@ -142,7 +150,7 @@ class WidgetWorld {
 struct ActionProbe {
   std::vector<std::pair<int, engine::Value>> runs;  // (code, parameter)
   void add(engine::World& w, int code, quorvel::AfterAction after = quorvel::AfterAction::SelectSound) {
-    quorvel::addButtonAction(w, code, [this, code, after](const quorvel::ButtonPress& p) {
+    quorvel::addButtonAction(w, quorvel::ButtonAction(code), [this, code, after](const quorvel::ButtonPress& p) {
       runs.emplace_back(code, p.param);
       return after;
     });
