@@ -41,6 +41,9 @@ struct SpriteDef {
   std::vector<PixelBox> frameBoxes;  // per-frame boxes when frames differ (an empty box: no mask)
   std::string shape = "box";         // placeholder drawing hint: box, triangle, disc, outline
   std::string file;                  // optional art, relative to content/sprites
+  // The art's pixels per declared pixel: art drawn finer than the sprite's size (say glyphs at 4x,
+  // so text reads evenly at any scale) is kept at that detail and drawn smoothly at the declared size.
+  int artScale = 1;
   // The art is a picture outside the content, read while the game runs (a downloaded preview):
   // `file` is that path as it stands, and the sprite may be removed again.
   bool externalFile = false;

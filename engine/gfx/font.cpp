@@ -13,8 +13,9 @@ bool isBreak(char32_t c) { return c == U'\n' || c == U'#'; }
 
 SpriteFont::SpriteFont(SpriteId sprite, const SpriteImage& img, int frameW, int frameH, std::u32string glyphs,
                        bool proportional, int gap)
-    : sprite_(sprite), height_(frameH), gap_(gap) {
+    : sprite_(sprite), height_(frameH), gap_(gap), artScale_(std::max(1, img.scale)) {
   space_ = proportional ? (frameW + 1) / 2 + gap : frameW + gap;
+  const int scale = artScale_;
   const int frames = static_cast<int>(img.frames.size());
   for (std::size_t n = 0; n < glyphs.size(); ++n) {
     const int frame = static_cast<int>(n);
@@ -27,8 +28,9 @@ SpriteFont::SpriteFont(SpriteId sprite, const SpriteImage& img, int frameW, int 
     if (proportional) {
       int first = 0, last = -1;
       if (img.frames[n].opaqueColumns(first, last)) {
-        g.left = first;
-        g.width = last - first + 1;
+        // Finer art: every font pixel column that holds any of the ink counts whole.
+        g.left = first / scale;
+        g.width = (last + scale) / scale - g.left;
       } else {
         g.left = 0;
         g.width = std::max(0, space_ - gap);  // a blank glyph is as wide as a space

@@ -2,7 +2,9 @@
 // Sprite fonts: a font is a glyph sprite and a glyph string, glyph n drawn with frame n - 1.
 // Proportional fonts advance by each glyph's inked width plus a gap; a space advances by half the
 // glyph width (rounded up) plus the gap; characters the string lacks are skipped. "\n" and "#"
-// break lines. Measures are in unscaled font pixels.
+// break lines. Measures are in unscaled font pixels: the glyph sprite's declared pixels, also when
+// its art is finer (artScale N: a glyph's columns are read from the art and counted N to a pixel,
+// so finer art keeps the advances of its declared size).
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,15 +23,15 @@ enum class VAlign { Top = 0, Middle = 1, Bottom = 2 };
 
 struct Glyph {
   int frame = 0;
-  int left = 0;   // first inked column of the frame
-  int width = 0;  // inked width (the whole frame for fixed-width fonts)
+  int left = 0;   // first inked column of the frame, in font pixels
+  int width = 0;  // inked width in font pixels (the whole frame for fixed-width fonts)
 };
 
 // One glyph of a laid-out text, in the text's own unscaled coordinates (the anchor at 0, 0).
 struct PlacedGlyph {
   int frame = 0;
   double x = 0, y = 0;  // where the glyph's first inked column and top row go
-  int left = 0;         // the frame column that lands at x
+  int left = 0;         // the frame column (in font pixels) that lands at x
 };
 
 class SpriteFont {
@@ -42,6 +44,8 @@ class SpriteFont {
 
   SpriteId sprite() const { return sprite_; }
   int height() const { return height_; }  // the line height: the glyph sprite's height
+  // Frame pixels per font pixel: the sprite's art scale when its art is drawn finer.
+  int artScale() const { return artScale_; }
   int gap() const { return gap_; }
   int spaceAdvance() const { return space_; }
   int missingFrames() const { return missing_; }
@@ -62,7 +66,7 @@ class SpriteFont {
 
  private:
   SpriteId sprite_ = kNoSprite;
-  int height_ = 0, gap_ = 1, space_ = 1, missing_ = 0;
+  int height_ = 0, gap_ = 1, space_ = 1, missing_ = 0, artScale_ = 1;
   std::unordered_map<char32_t, Glyph> glyphs_;
 };
 

@@ -26,4 +26,8 @@ struct Image {
   bool opaqueColumns(int& first, int& last) const;
 };
 
+// The image resized to w x h, each new pixel the average of the area of the old one it covers
+// (colours weighted by their opacity): a smooth picture of finer art at any size.
+Image areaScaled(const Image& src, int w, int h);
+
 }  // namespace engine::gfx

@@ -95,6 +95,8 @@ int loadSpriteManifestText(Assets& assets, const std::string& text, const std::s
     intField("width", d.width, 1, true);
     intField("height", d.height, 1, true);
     intField("frames", d.frames, 1, false);
+    intField("artScale", d.artScale, 1, false);
+    if (d.artScale > 16) rep.say(where, "field \"artScale\" must be at most 16"), ok = false;
     numField("xorig", d.xorig);
     numField("yorig", d.yorig);
     numField("speed", d.speed);

@@ -13,7 +13,9 @@ namespace engine::gfx {
 // {"sprites":[{"name":"sBlock","frames":1,"width":32,"height":32,"xorig":0,"yorig":0,
 //   "mask":"box|none|triangle|disc","slope":"bottom-left|bottom-right|top-left|top-right",
 //   "bbox":[l,t,r,b],"frameBoxes":[[l,t,r,b],null,...],"shape":"box|triangle|disc|outline",
-//   "file":"sBlock.png","speed":1}, ...]}
+//   "file":"sBlock.png","artScale":1,"speed":1}, ...]}
+// "artScale" N says the art's frames are N times the declared width and height (finer detail,
+// drawn smoothly at the declared size); the sprite's size, origin and mask stay in declared pixels.
 // Only name, width and height are required. Answers the number of problems found (0: clean).
 int loadSpriteManifest(Assets& assets, const std::string& path, Log& log);
 int loadSpriteManifestText(Assets& assets, const std::string& text, const std::string& fileLabel, Log& log);

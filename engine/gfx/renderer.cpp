@@ -206,11 +206,15 @@ void Renderer::drawSpriteStretched(SpriteId s, double frame, double x, double y,
 void Renderer::doSprite(const SpriteDraw& d) {
   const SpriteDef* def = assets_->spriteDef(d.sprite);
   const int f = wrapFrame(d.frame, def->frames);
+  // Finer art is drawn that much smaller, about the origin in its own pixels.
+  const SpriteImage* img = shared_->bank.image(d.sprite);
+  const double n = img ? std::max(1, img->scale) : 1;
   if (d.stretched) {
-    blitPrim(d.sprite, f, d.x, d.y, d.w / def->width, d.h / def->height, 0, d.colour, d.alpha, 0, 0);
+    blitPrim(d.sprite, f, d.x, d.y, d.w / (def->width * n), d.h / (def->height * n), 0, d.colour, d.alpha, 0, 0);
     return;
   }
-  blitPrim(d.sprite, f, d.x, d.y, d.xscale, d.yscale, d.angle, d.colour, d.alpha, def->xorig, def->yorig);
+  blitPrim(d.sprite, f, d.x, d.y, d.xscale / n, d.yscale / n, d.angle, d.colour, d.alpha, def->xorig * n,
+           def->yorig * n);
 }
 
 // ---------------------------------------------------------------- shapes
@@ -393,11 +397,13 @@ void Renderer::doText(const TextDraw& t) {
   thread_local std::vector<PlacedGlyph> glyphs;
   f->layout(t.text, t.sep, t.width, t.halign, t.valign, glyphs);
   const double c = dcos(t.angle), s = dsin(t.angle);
+  // Finer glyph art is drawn that much smaller, about its frame pixels.
+  const double n = f->artScale();
   for (const PlacedGlyph& g : glyphs) {
     const double lx = g.x * t.xscale, ly = g.y * t.yscale;
     // Counterclockwise on screen with y down.
     const double px = t.x + lx * c + ly * s, py = t.y - lx * s + ly * c;
-    blitPrim(f->sprite(), g.frame, px, py, t.xscale, t.yscale, t.angle, t.colour, t.alpha, g.left, 0);
+    blitPrim(f->sprite(), g.frame, px, py, t.xscale / n, t.yscale / n, t.angle, t.colour, t.alpha, g.left * n, 0);
   }
 }
 

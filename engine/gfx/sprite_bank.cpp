@@ -1,5 +1,7 @@
 #include "engine/gfx/sprite_bank.h"
 
+#include <algorithm>
+
 #include "engine/gfx/placeholder.h"
 
 namespace engine::gfx {
@@ -83,16 +85,19 @@ bool SpriteBank::loadArt(const SpriteDef& d, SpriteImage& out) {
   }
   // Frames stand side by side; a strip too small for its declared frames is refused whole, so
   // a sprite never shows half art and half garbage.
-  if (strip.width < d.width * d.frames || strip.height < d.height) {
+  const int n = d.externalFile ? 1 : std::max(1, d.artScale);
+  const int fw = d.width * n, fh = d.height * n;
+  if (strip.width < fw * d.frames || strip.height < fh) {
     if (log_)
       log_->debug("CONTENT: sprite " + d.name + ": art " + path + " is " + std::to_string(strip.width) + "x" +
                   std::to_string(strip.height) + ", smaller than " + std::to_string(d.frames) + " frames of " +
-                  std::to_string(d.width) + "x" + std::to_string(d.height) + "; drawn as a placeholder");
+                  std::to_string(fw) + "x" + std::to_string(fh) + "; drawn as a placeholder");
     return false;
   }
   out.frames.clear();
-  for (int f = 0; f < d.frames; ++f) out.frames.push_back(strip.crop(f * d.width, 0, d.width, d.height));
+  for (int f = 0; f < d.frames; ++f) out.frames.push_back(strip.crop(f * fw, 0, fw, fh));
   out.fromArt = true;
+  out.scale = n;
   return true;
 }
 

@@ -16,6 +16,7 @@ namespace engine::gfx {
 struct SpriteImage {
   std::vector<Image> frames;  // one per declared frame, each of the declared size
   bool fromArt = false;       // false: generated placeholder (or glyphs)
+  int scale = 1;              // frame pixels per declared pixel (the manifest's artScale for art)
   std::uint32_t version = 0;  // changes whenever the pixels are rebuilt
 };
 

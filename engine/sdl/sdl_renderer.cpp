@@ -273,6 +273,9 @@ SdlRenderer::SpriteTextures* SdlRenderer::textures(SpriteId s) {
     if (tex) {
       SDL_UpdateTexture(tex, nullptr, f.pixels.data(), f.width * 4);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      // Art finer than its declared size is always drawn smaller: filtered, it reads evenly at
+      // any scale. Pixel art at its own size keeps its hard pixels.
+      if (img->scale > 1) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
     t.frames.push_back(tex);
     t.w = f.width;
@@ -340,16 +343,18 @@ bool SdlRenderer::drawVariant(SpriteId s, int frame, double x, double y, double 
       variantPixels_ -= static_cast<std::size_t>(found->second.w) * found->second.h;
       variants_.erase(found);
     }
-    // Scale to the nearest pixel and mirror; tint and fade.
+    // Scale (to the nearest pixel, or smoothly for finer art) and mirror; tint and fade.
     const double cr = gfx::colourRed(colour) / 255.0, cg = gfx::colourGreen(colour) / 255.0,
                  cb = gfx::colourBlue(colour) / 255.0, ca = a8 / 255.0;
+    const gfx::Image smooth = img->scale > 1 ? gfx::areaScaled(src, w, h) : gfx::Image();
     gfx::Image scaled(w, h);
     for (int j = 0; j < h; ++j) {
       const int sv = std::min(src.height - 1, static_cast<int>((j + 0.5) * src.height / h));
       const int vy = yscale < 0 ? src.height - 1 - sv : sv;
       for (int i = 0; i < w; ++i) {
         const int su = std::min(src.width - 1, static_cast<int>((i + 0.5) * src.width / w));
-        std::uint32_t p = src.at(xscale < 0 ? src.width - 1 - su : su, vy);
+        std::uint32_t p = smooth.width ? smooth.at(xscale < 0 ? w - 1 - i : i, yscale < 0 ? h - 1 - j : j)
+                                       : src.at(xscale < 0 ? src.width - 1 - su : su, vy);
         if ((p >> 24) && (colour != 0xFFFFFF || a8 != 255))
           p = (static_cast<std::uint32_t>((p >> 24) * ca + 0.5) << 24) |
               (static_cast<std::uint32_t>(((p >> 16) & 0xFF) * cr + 0.5) << 16) |

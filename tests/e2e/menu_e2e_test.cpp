@@ -1,8 +1,9 @@
 // End to end: the real game under a virtual X display walks the main menu with the keyboard, from
 // a first start (English, the welcome confirmed) to the main menu, the settings and the challenge
 // selector of chapter 1, taking a picture of each. Each picture must show the texts the screen
-// draws: they are drawn again here with the same font by the software renderer, and found in the
-// picture. Bounded in time; skipped without Xvfb, xdotool or ImageMagick.
+// draws, found as reference crops of pictures that were checked by eye (tests/e2e/golden/), so a
+// wrong glyph, a cut label or a renamed button fails. Bounded in time; skipped without Xvfb,
+// xdotool or ImageMagick.
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,14 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/manifest.h"
-#include "engine/gfx/renderer.h"
-#include "engine/sdl/sdl_renderer.h"
-#include "game/core/font_glyphs.h"
-#include "game/core/startup.h"
-#include "support/test_world.h"
 
 #include "support/e2e.h"
+#include "support/e2e_picture.h"
 
 namespace {
 
@@ -35,122 +31,6 @@ using testing_support::have;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
-using engine::gfx::kPortHeight;
-using engine::gfx::kPortWidth;
-
-// A picture as a mask of its bright pixels (every channel at least 160: the white texts).
-struct Mask {
-  int w = 0, h = 0;
-  std::vector<char> on;
-  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[static_cast<std::size_t>(y) * w + x]; }
-};
-
-Mask brightOf(const std::uint32_t* px, int w, int h, int pitchPixels) {
-  Mask m;
-  m.w = w;
-  m.h = h;
-  m.on.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t p = px[static_cast<std::size_t>(y) * pitchPixels + x];
-      m.on[static_cast<std::size_t>(y) * w + x] = ((p >> 16) & 255) >= 160 && ((p >> 8) & 255) >= 160 && (p & 255) >= 160;
-    }
-  return m;
-}
-
-Mask loadMask(const fs::path& png) {
-  SDL_Surface* raw = IMG_Load(png.c_str());
-  if (!raw) {
-    ADD_FAILURE() << png << ": " << IMG_GetError();
-    return {};
-  }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  Mask m = brightOf(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
-  SDL_FreeSurface(s);
-  return m;
-}
-
-// The menu's texts drawn as the game draws them (the menu font from its glyph sprite, the menu
-// room's 640 x 360 view on the 1280 x 720 port), one at a time, by the software renderer.
-class Reference {
- public:
-  Reference() {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, kPortWidth, kPortHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl_ = SDL_CreateSoftwareRenderer(target_);
-    auto r = std::make_unique<engine::sdl::SdlRenderer>(sdl_);
-    r->setPresentToOutput(false);
-    renderer_ = r.get();
-    w_.setRenderer(std::move(r));
-    engine::gfx::loadSpriteManifest(w_.assets(), QUORVEL_SOURCE_DIR "/content/sprites/sprites.json", w_.log());
-    font_ = w_.gfx().addFont(quorvel::kFontMainMenuSprite, quorvel::kFontMainMenuGlyphs, true, 1);
-  }
-  ~Reference() {
-    w_.setRenderer(nullptr);
-    SDL_DestroyRenderer(sdl_);
-    SDL_FreeSurface(target_);
-  }
-  // A white text at room point (x, y), aligned to its top left, at the given scale.
-  Mask text(double x, double y, const std::string& s, double scale = 1) {
-    engine::View v;
-    v.enabled = true;
-    v.w = 640;
-    v.h = 360;
-    auto& g = w_.gfx();
-    g.beginFrame(0);
-    g.beginRoomPass(v, 640, 360);
-    g.setFont(font_);
-    g.setColour(16777215);
-    g.setHAlign(engine::gfx::HAlign::Left);
-    g.setVAlign(engine::gfx::VAlign::Top);
-    g.drawTextTransformed(x, y, s, scale, scale, 0);
-    g.beginGuiPass();
-    g.endFrame();
-    std::vector<std::uint32_t> px;
-    renderer_->readPort(px);
-    return brightOf(px.data(), kPortWidth, kPortHeight, kPortWidth);
-  }
-
- private:
-  testing_support::TestWorld w_;
-  SDL_Surface* target_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  engine::sdl::SdlRenderer* renderer_ = nullptr;
-  engine::gfx::FontId font_ = engine::gfx::kNoFont;
-};
-
-// Whether the picture shows the reference text where it belongs (allowing the window a few pixels
-// of offset on the display): nine in ten of its pixels are bright in the picture, and nine in ten
-// of the picture's bright pixels inside the text's box belong to it.
-bool shows(const Mask& shot, const Mask& ref, std::string* why) {
-  int left = ref.w, top = ref.h, right = -1, bottom = -1;
-  std::vector<std::pair<int, int>> pts;
-  for (int y = 0; y < ref.h; ++y)
-    for (int x = 0; x < ref.w; ++x)
-      if (ref.at(x, y)) {
-        pts.emplace_back(x, y);
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-  if (pts.empty()) {
-    *why = "the reference is empty";
-    return false;
-  }
-  double best = 0, bestStray = 1;
-  for (int dy = -8; dy <= 8; ++dy)
-    for (int dx = -8; dx <= 8; ++dx) {
-      int hit = 0;
-      for (auto [x, y] : pts) hit += shot.at(x + dx, y + dy);
-      const double share = double(hit) / pts.size();
-      if (share < best) continue;
-      int stray = 0;
-      for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) stray += shot.at(x + dx, y + dy) && !ref.at(x, y);
-      best = share;
-      bestStray = double(stray) / pts.size();
-    }
-  *why = "matched " + std::to_string(best) + ", stray " + std::to_string(bestStray);
-  return best >= 0.9 && bestStray <= 0.1;
-}
 
 TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
   for (const char* p : {"xvfb-run", "Xvfb", "xauth", "xdotool", "import"})
@@ -207,28 +87,27 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
   ASSERT_EQ(rc, 0) << "the run failed or timed out:\n" << readAll(log);
   EXPECT_EQ(readAll(dir / "exit"), "0\n") << readAll(log);
 
-  Reference ref;
-  struct Expect {
+  // Crops of pictures of this walk that were looked at and found right (tests/e2e/golden/README.md):
+  // the header and the path line, and a button label of each screen.
+  using testing_support::Golden;
+  const struct {
     const char* picture;
-    double x, y, scale;
-    std::string text;
-    bool shown;
+    std::vector<Golden> shown, notShown;
+  } screens[] = {
+      {"menu.png",
+       {{"menu_header.png", 17, 21}, {"menu_path.png", 17, 71}, {"menu_button_single_player.png", 224, 119}},
+       {{"settings_path.png", 17, 71}}},
+      {"settings.png",
+       {{"settings_path.png", 17, 71}, {"settings_name_music_volume.png", 145, 119},
+        {"settings_button_go_back.png", 152, 649}},
+       {{"menu_button_single_player.png", 224, 119}}},
+      {"challenges.png",
+       {{"menu_header.png", 17, 21}, {"challenges_path.png", 17, 71}, {"challenges_button_challenge_1.png", 239, 119}},
+       {}},
   };
-  const std::string menuPath = "C:\\MAIN MENU\\";
-  const std::vector<Expect> expects = {
-      {"menu.png", 10, 10, 1, "QUORVEL - ALPHA VERSION 1.7.2", true},
-      {"menu.png", 10, 35, 1, menuPath, true},
-      {"menu.png", 10, 35, 1, menuPath + "SETTINGS\\", false},
-      {"settings.png", 10, 35, 1, menuPath + "SETTINGS\\", true},
-      {"challenges.png", 10, 35, 1, menuPath + "SINGLE PLAYER\\STORY MODE\\CHAPTER 1 - TEST LAB 1\\", true},
-      {"challenges.png", 10, 10, 1, "QUORVEL - ALPHA VERSION 1.7.2", true},
-  };
-  for (const Expect& e : expects) {
-    SCOPED_TRACE(std::string(e.picture) + ": " + e.text);
-    const Mask shot = loadMask(dir / e.picture);
-    ASSERT_EQ(shot.w, kPortWidth);
-    std::string why;
-    EXPECT_EQ(shows(shot, ref.text(e.x, e.y, e.text, e.scale), &why), e.shown) << why;
+  for (const auto& screen : screens) {
+    EXPECT_EQ(testing_support::checkGoldens(dir / screen.picture, screen.shown), "");
+    EXPECT_EQ(testing_support::checkGoldens(dir / screen.picture, screen.notShown, false), "");
   }
   if (::testing::Test::HasFailure()) {
     std::printf("pictures kept in %s\n", dir.c_str());

@@ -1,11 +1,13 @@
 // End to end: the real executable under a virtual X display. It must open its window, draw a
-// frame that is not blank and quit cleanly when asked to. Bounded in time; skipped without Xvfb.
+// frame that is not blank, show the language picker of a first start in it, and quit cleanly
+// when asked to. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "support/e2e.h"
+#include "support/e2e_picture.h"
 
 namespace {
 
@@ -82,7 +85,17 @@ TEST(EndToEnd, TheGameOpensAWindowDrawsAFrameAndQuitsCleanly) {
   ASSERT_TRUE(fs::exists(shot)) << "no screenshot was written:\n" << readAll(log);
   expectNotBlank(shot);
   if (fs::exists(root)) expectNotBlank(root);
+  // A first start opens on the language picker: its three labels, as verified crops, where the
+  // picker puts them (tests/e2e/golden/).
+  EXPECT_EQ(testing_support::checkGoldens(shot, {{"picker_english.png", 572, 247},
+                                                 {"picker_espanol.png", 574, 343},
+                                                 {"picker_francais.png", 568, 448}}),
+            "");
   EXPECT_EQ(readAll(exitFile), "0\n") << readAll(log);
+  if (::testing::Test::HasFailure()) {
+    std::printf("pictures kept in %s\n", dir.c_str());
+    return;
+  }
   fs::remove_all(dir);
 }
 

@@ -1,11 +1,18 @@
 #pragma once
-// A screenshot read back for pixel checks in the window tests.
+// A screenshot read back for pixel checks in the window tests, and the check that a screenshot
+// shows a reference crop: a part of a screenshot that was looked at and found right, committed
+// under tests/e2e/golden/ with the place it was cut from. The crops come from the game's pictures,
+// never from drawing the texts again with the engine's own font code, so a fault in the fonts,
+// their art or a label shows as a difference.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/gfx/colour.h"
 
@@ -43,6 +50,97 @@ inline bool nearColour(int a, int b) {
   return std::abs(engine::gfx::colourRed(a) - engine::gfx::colourRed(b)) <= 6 &&
          std::abs(engine::gfx::colourGreen(a) - engine::gfx::colourGreen(b)) <= 6 &&
          std::abs(engine::gfx::colourBlue(a) - engine::gfx::colourBlue(b)) <= 6;
+}
+
+// The inked pixels of a picture: any channel at 128 or more (white and green texts on black).
+struct InkMask {
+  int w = 0, h = 0;
+  std::vector<char> on;
+  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[static_cast<std::size_t>(y) * w + x]; }
+  int count() const { return static_cast<int>(std::count(on.begin(), on.end(), 1)); }
+};
+
+inline InkMask inkOf(const Picture& p) {
+  InkMask m;
+  if (!p.ok()) return m;
+  m.w = p.w();
+  m.h = p.h();
+  m.on.resize(static_cast<std::size_t>(m.w) * m.h);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      const int c = p.at(x, y);
+      m.on[static_cast<std::size_t>(y) * m.w + x] = std::max({engine::gfx::colourRed(c), engine::gfx::colourGreen(c),
+                                                              engine::gfx::colourBlue(c)}) >= 128;
+    }
+  return m;
+}
+
+// The folder of the committed reference crops.
+inline std::filesystem::path goldenDir() { return std::filesystem::path(QUORVEL_SOURCE_DIR) / "tests/e2e/golden"; }
+
+// Whether the screenshot shows the crop where it was cut, at (x, y), allowing the window a few
+// pixels of offset on the display. At the offset that fits best, every slice of the crop as wide
+// as a glyph or two (kSlice pixels) that holds ink must agree: nineteen in twenty of its inked
+// pixels inked in the screenshot, and no more than one in twenty more inked there. So one wrong
+// or missing glyph fails, however long the text. `why` says how near it came.
+inline bool showsCrop(const InkMask& shot, const InkMask& crop, int x, int y, std::string* why) {
+  constexpr int kSlice = 16;
+  if (crop.count() == 0) {
+    *why = "the crop has no ink";
+    return false;
+  }
+  int bestDx = 0, bestDy = 0, bestScore = -1 << 30;
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -6; dx <= 6; ++dx) {
+      int score = 0;
+      for (int j = 0; j < crop.h; ++j)
+        for (int i = 0; i < crop.w; ++i) score += shot.at(x + dx + i, y + dy + j) == crop.at(i, j) ? 1 : -1;
+      if (score > bestScore) bestScore = score, bestDx = dx, bestDy = dy;
+    }
+  double worst = 1, worstStray = 0;
+  int worstAt = 0;
+  for (int s0 = 0; s0 < crop.w; s0 += kSlice) {
+    int ink = 0, hit = 0, stray = 0;
+    for (int j = 0; j < crop.h; ++j)
+      for (int i = s0; i < std::min(crop.w, s0 + kSlice); ++i) {
+        const bool s = shot.at(x + bestDx + i, y + bestDy + j);
+        if (crop.at(i, j)) ++ink, hit += s;
+        else stray += s;
+      }
+    if (ink == 0 && stray == 0) continue;
+    const double share = ink ? double(hit) / ink : 0, strayShare = double(stray) / std::max(ink, 1);
+    if (share - strayShare < worst - worstStray) worst = share, worstStray = strayShare, worstAt = s0;
+  }
+  *why = "offset " + std::to_string(bestDx) + "," + std::to_string(bestDy) + "; worst slice at x " +
+         std::to_string(worstAt) + ": matched " + std::to_string(worst) + ", stray " + std::to_string(worstStray);
+  return worst >= 0.95 && worstStray <= 0.05;
+}
+
+// A reference crop: the file under goldenDir() and the point of the screenshot it was cut at.
+struct Golden {
+  const char* file;
+  int x, y;
+};
+
+// Every golden that the screenshot does (or, for `shown` false, does not) show, as one message;
+// empty when all agree. A golden that cannot be read is reported as well.
+inline std::string checkGoldens(const std::filesystem::path& shotFile, const std::vector<Golden>& goldens,
+                                bool shown = true) {
+  const Picture shotPicture(shotFile);
+  if (!shotPicture.ok()) return shotFile.string() + ": not readable\n";
+  const InkMask shot = inkOf(shotPicture);
+  std::string problems;
+  for (const Golden& g : goldens) {
+    const Picture cropPicture(goldenDir() / g.file);
+    if (!cropPicture.ok()) {
+      problems += std::string(g.file) + ": not readable\n";
+      continue;
+    }
+    std::string why;
+    if (showsCrop(shot, inkOf(cropPicture), g.x, g.y, &why) != shown)
+      problems += shotFile.filename().string() + (shown ? " does not show " : " shows ") + g.file + " (" + why + ")\n";
+  }
+  return problems;
 }
 
 }  // namespace testing_support

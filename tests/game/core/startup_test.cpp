@@ -604,7 +604,37 @@ TEST(StartUp, TheWelcomeTextInTheChosenLanguage) {
   EXPECT_EQ(t.font, quorvel::globals(w).Font_MainMenu);
   EXPECT_EQ(t.halign, engine::gfx::HAlign::Left);
   EXPECT_EQ(t.valign, engine::gfx::VAlign::Top);
-  EXPECT_EQ(t.args, (std::vector<double>{10 + 1, (1280 - 40) / 1.3, 1.3, 1.3, 0}));
+  EXPECT_EQ(t.args, (std::vector<double>{10 + 1, (640 - 40) / 1.3, 1.3, 1.3, 0}));  // the start room is 640 wide
+}
+
+// The start room is drawn as the menus are: 640 x 360 seen whole through a view on the full port,
+// so the welcome text, drawn in room space, stands at twice its room size on the screen, and its
+// longest translation still ends above the OK button.
+TEST(StartUp, TheWelcomeTextFillsTheScreenAboveItsButton) {
+  for (int lang : {0, 1, 3}) {
+    SCOPED_TRACE("language " + std::to_string(lang));
+    StartWorld w;
+    w.start();
+    for (int k = 0; k < (lang == 3 ? 2 : lang); ++k) w.press(engine::input::key::Down);
+    w.press(engine::input::key::Enter);
+    ASSERT_TRUE(w.exists<Obj_Mesg_GameFirstTime>());
+    w.step();  // the widget builds the OK button's frame
+    const engine::View& v = w.view();
+    ASSERT_TRUE(v.enabled);
+    EXPECT_EQ(v.portW / v.w, 2);
+    EXPECT_EQ(v.portH / v.h, 2);
+    EXPECT_EQ(v.portW, engine::gfx::kPortWidth);
+    EXPECT_EQ(v.portH, engine::gfx::kPortHeight);
+    // Where the block's last line ends on the screen, against the top of the OK button's frame.
+    const auto* font = w.gfx().fontData(quorvel::globals(w).Font_MainMenu);
+    ASSERT_NE(font, nullptr);
+    const auto lines = font->lines(quorvel::Scr_Trans_Menu_Descriptions(w, -6), (w.roomWidth() - 40) / 1.3);
+    const double step = (font->height("W") + 1) * 1.3;
+    const double bottomOnScreen = (20 + (lines.size() - 1) * step + font->height() * 1.3) * v.portH / v.h;
+    const auto& ok = w.widget()->MouseCordsChecks;
+    ASSERT_FALSE(ok.empty());
+    EXPECT_LT(bottomOnScreen, ok[0].top) << lines.size() << " lines";
+  }
 }
 
 TEST(StartUp, AFirstStartThroughTheKeys) {
