@@ -6,6 +6,7 @@
 #include "engine/collision/collision.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
+#include "game/core/sound.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/guns.h"
 #include "game/platformer/movement.h"
@@ -25,7 +26,6 @@ constexpr double kWallJumpPush = 0.75 * 1.2;           // x jumpHeight, pressing
 constexpr double kJumpCut = 0.25;
 constexpr double kDustSpread = 8;    // px either side of the robot
 constexpr double kDustAngle = 45;    // degrees either side of the base direction
-constexpr double kSoundPriority = 10;
 
 // Machine gun: one bullet every 4 frames while jump is held.
 constexpr double kMachinegunRecoil = -1, kMachinegunSpeed = 12, kMachinegunReduction = 0.5,
@@ -173,11 +173,9 @@ void oPlayer::jumpDust(double baseDirection) {
 
 void oPlayer::playHop() {
   engine::World& w = world();
-  auto& audio = w.audio();
   const engine::SoundId s = w.assets().sound("S_Hop");
-  if (s == engine::kNoSound || audio.isPlaying(s)) return;
-  const engine::audio::Voice voice = audio.play(s, kSoundPriority, false);
-  if (voice.valid()) audio.setGain(voice, saveNumber(w, "Sys_SFXVol") / 10);
+  if (s == engine::kNoSound || w.audio().isPlaying(s)) return;  // one hop sound at a time
+  playEffect(w, s);
 }
 
 // ------------------------------------------------------------------ firing
