@@ -31,7 +31,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
@@ -153,8 +152,7 @@ bool shows(const Mask& shot, const Mask& ref, std::string* why) {
 }
 
 TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
-  for (const char* p : {"xvfb-run", "Xvfb", "xauth", "xdotool", "import"})
-    if (!have(p)) GTEST_SKIP() << p << " is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_menu_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -33,7 +33,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -188,7 +187,7 @@ bool interiorPixel(const engine::gfx::Image& img, int& ox, int& oy) {
 }
 
 TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_player_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -27,7 +27,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
@@ -76,8 +75,7 @@ std::optional<engine::ValueMap> saveIn(const fs::path& file) {
 }
 
 TEST(EndToEnd, AFirstStartPicksALanguageWelcomesAndReachesTheMainMenu) {
-  for (const char* p : {"xvfb-run", "Xvfb", "xauth", "xdotool", "import"})
-    if (!have(p)) GTEST_SKIP() << p << " is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_start_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

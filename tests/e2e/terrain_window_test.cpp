@@ -27,7 +27,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -105,7 +104,7 @@ int atRoom(const Picture& pic, int rx, int ry) { return pic.at(rx * 2 + 1, ry * 
 
 
 TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
