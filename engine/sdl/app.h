@@ -7,8 +7,10 @@
 // The App must outlive the world it drives: declare it first.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/sdl/sdl_input.h"
@@ -24,6 +26,10 @@ struct AppOptions {
   long quitAfterFrames = -1;   // --quit-after N: ends the game after N frames
   bool software = false;       // --software: draw without the graphics card
   bool fullscreen = false;     // --fullscreen
+  // --screen-marks FILE (for test tools): a line each time a room is entered or the game builds a
+  // screen, "frame N room NAME" or "frame N screen LABEL", written once the frame after it has
+  // been shown too, so a tool that sees the line finds that screen in the window.
+  std::string screenMarksPath;
 };
 
 // Reads the platform's own options; false with a message for one it does not know.
@@ -46,6 +52,12 @@ class App {
  private:
   // The window's picture as it stands (the frame drawn, not yet shown) into a .png or .bmp file.
   bool saveScreenshot(Log& log, const std::string& path);
+  // After each frame shown: writes the marks that frame's predecessor made, and notes its own.
+  void markScreens(World& world, long frame);
+
+  std::string marksRoom_;              // the room last marked
+  std::uint64_t marksScreens_ = 0;     // the display's screen count last marked
+  std::vector<std::string> marksDue_;  // noted, written after the next frame is shown
 
   AppOptions opt_;
   SDL_Window* window_ = nullptr;
