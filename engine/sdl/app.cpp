@@ -147,18 +147,18 @@ bool App::saveScreenshot(Log& log, const std::string& p) {
 }
 
 void App::markScreens(World& world, long frame) {
-  if (!marksDue_.empty()) {
-    if (std::FILE* f = std::fopen(opt_.screenMarksPath.c_str(), "a")) {
-      std::string text;
-      for (const std::string& line : marksDue_) text += line + "\n";
-      std::fwrite(text.data(), 1, text.size(), f);  // whole lines in one write
-      std::fclose(f);
-    } else {
-      world.log().debug("ENGINE: screen marks not written to " + opt_.screenMarksPath);
-    }
-    marksDue_.clear();
-  }
   const std::string at = "frame " + std::to_string(frame);
+  std::string text;
+  for (const std::string& line : marksDue_) text += line + "\n";
+  text += at + "\n";
+  marksDue_.clear();
+  if (std::FILE* f = std::fopen(opt_.screenMarksPath.c_str(), "a")) {
+    std::fwrite(text.data(), 1, text.size(), f);  // whole lines in one write
+    std::fclose(f);
+  } else if (!marksFailed_) {
+    marksFailed_ = true;
+    world.log().debug("ENGINE: screen marks not written to " + opt_.screenMarksPath);
+  }
   if (world.roomName() != marksRoom_) {
     marksRoom_ = world.roomName();
     marksDue_.push_back(at + " room " + marksRoom_);

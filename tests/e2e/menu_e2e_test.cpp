@@ -160,8 +160,8 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
   {
     // Each step waits for what the game writes, never for a fixed time: the defaults before the
     // picker, the language, the welcome's OK, leaving the settings, and after each key that opens
-    // a screen the game's mark that the screen is built and shown. A direction is held a little
-    // more than a frame; Enter acts when it is let go.
+    // a screen the game's mark that the screen is built and shown. A key is held for three frames
+    // the game has shown and let go for three, whatever its pace; Enter acts when it is let go.
     std::ofstream script(dir / "run.sh");
     script << "exe=\"$1\"; dir=\"$2\"; save=\"$dir/data/Quorvel/quorvel.hvn\"\n"
               "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2700 "
@@ -171,10 +171,14 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
               "waitfor() { i=0; while ! eval \"$1\" && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; "
               "i=$((i+1)); done; eval \"$1\"; }\n"
               "sum() { md5sum \"$save\" 2>/dev/null | cut -d' ' -f1; }\n"
-              "key() { xdotool keydown $1; sleep 0.12; xdotool keyup $1; sleep 0.3; }\n"
+              "key() { xdotool keydown $1; frames 3; xdotool keyup $1; frames 3; }\n"
               "saved() { before=$(sum); key Return; waitfor '[ \"$(sum)\" != \"$before\" ]' || { step $1 not saved; exit $2; }; }\n"
               "screens() { c=$(grep -c ' screen ' \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
               "shown() { waitfor \"[ \\$(screens) -gt $1 ]\"; }\n"
+              "shownframe() { f=$(tail -n 1 \"$dir/marks\" 2>/dev/null | cut -d' ' -f2); "
+              "case \"$f\" in ''|*[!0-9]*) f=0 ;; esac; echo \"$f\"; }\n"
+              "frames() { t=$(($(shownframe) + $1)); j=0; "
+              "while [ $(shownframe) -lt $t ] && [ $j -lt 1500 ] && kill -0 $pid 2>/dev/null; do sleep 0.02; j=$((j+1)); done; }\n"
               "opens() { c0=$(screens); key Return; shown $c0 || { step no $1 screen; exit $2; }; }\n"
               "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; exit 3; }\n"
               "wid=$(xdotool search --name Quorvel | head -1)\n"

@@ -83,9 +83,9 @@ TEST(EndToEnd, AFirstStartPicksALanguageWelcomesAndReachesTheMainMenu) {
   {
     // Each step waits for what the game shows or writes, never for a fixed time: the window, the
     // defaults written before the picker, the save of the language, the save of the welcome's OK,
-    // and before each picture the game's mark that the screen is built and shown. A direction is
-    // held for a little more than a frame (the widget moves on a held key, and repeats only after
-    // several frames); Enter acts when it is let go.
+    // and before each picture the game's mark that the screen is built and shown. A key is held
+    // for three frames the game has shown, whatever its pace (the widget moves on a held key, and
+    // repeats only after six); Enter acts when it is let go.
     std::ofstream script(dir / "run.sh");
     script << "exe=\"$1\"; dir=\"$2\"; save=\"$dir/data/Quorvel/quorvel.hvn\"\n"
               "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2400 "
@@ -97,6 +97,10 @@ TEST(EndToEnd, AFirstStartPicksALanguageWelcomesAndReachesTheMainMenu) {
               "sum() { md5sum \"$save\" 2>/dev/null | cut -d' ' -f1; }\n"
               "screens() { c=$(grep -c ' screen ' \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
               "shown() { waitfor \"[ \\$(screens) -gt $1 ]\"; }\n"
+              "shownframe() { f=$(tail -n 1 \"$dir/marks\" 2>/dev/null | cut -d' ' -f2); "
+              "case \"$f\" in ''|*[!0-9]*) f=0 ;; esac; echo \"$f\"; }\n"
+              "frames() { t=$(($(shownframe) + $1)); j=0; "
+              "while [ $(shownframe) -lt $t ] && [ $j -lt 1500 ] && kill -0 $pid 2>/dev/null; do sleep 0.02; j=$((j+1)); done; }\n"
               "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; exit 3; }\n"
               "wid=$(xdotool search --name Quorvel | head -1)\n"
               "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n"
@@ -105,14 +109,14 @@ TEST(EndToEnd, AFirstStartPicksALanguageWelcomesAndReachesTheMainMenu) {
               "import -window root \"$dir/picker.png\"\n"
               "before=$(sum); n=$(screens)\n"
               "step picking\n"
-              "xdotool keydown Down; sleep 0.12; xdotool keyup Down; sleep 0.3\n"
-              "xdotool keydown Return; sleep 0.12; xdotool keyup Return\n"
+              "xdotool keydown Down; frames 3; xdotool keyup Down; frames 3\n"
+              "xdotool keydown Return; frames 3; xdotool keyup Return\n"
               "waitfor '[ \"$(sum)\" != \"$before\" ]' || { step language not saved; exit 5; }\n"
               "shown $n || { step no welcome; exit 8; }\n"
               "import -window root \"$dir/welcome.png\"\n"
               "before=$(sum); n=$(screens)\n"
               "step welcome\n"
-              "xdotool keydown Return; sleep 0.12; xdotool keyup Return\n"
+              "xdotool keydown Return; frames 3; xdotool keyup Return\n"
               "waitfor '[ \"$(sum)\" != \"$before\" ]' || { step welcome not saved; exit 6; }\n"
               "shown $n || { step no menu; exit 9; }\n"
               "import -window root \"$dir/menu.png\"\n"
