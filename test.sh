@@ -1,30 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite:
-# the normal build, the sanitizer build, the fuzz targets for a bounded time and a short benchmark pass.
+# Installs what is missing, builds everything and runs the whole test suite: the normal build, the
+# sanitizer build, the debug build (whose debug shortcuts only it compiles in), the fuzz targets
+# for a bounded time and a short benchmark pass.
+#
+# Under CI (CI=true) every test must run: a skip other than the window tests' child halves (which
+# run only when their parent test starts them in a window) means a check was not made, and fails
+# the run. Locally such skips are listed and counted.
 set -euo pipefail
 cd "$(dirname "$0")"
 QUORVEL_TEST_PACKAGES=1 scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quorvel-ccache}"
 export CCACHE_BASEDIR="$PWD"
 jobs="$(nproc)"
+ci=0
+case "${CI:-}" in "" | 0 | false) ;; *) ci=1 ;; esac
+expected_skips=" PlayerWindowChild.DrawsTheScene TerrainWindowChild.DrawsTheFixtureRoom "
 
-for preset in default asan; do
+for preset in default asan debug; do
   echo "== build: $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  if [ "$preset" = debug ]; then
+    # Only the tests and the game they drive: the benchmarks and tools mean nothing unoptimised.
+    cmake --build --preset "$preset" -j "$jobs" --target quorvel_tests
+  else
+    cmake --build --preset "$preset" -j "$jobs"
+  fi
 done
 
 passed=0
 skipped=0
-for preset in default asan; do
+unexpected=()
+for preset in default asan debug; do
   echo "== tests: $preset"
   out="build/$preset/ctest-summary.txt"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 300 | tee "$out"
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$out")
-  skip=$(grep -c '(Skipped)' "$out" || true)
-  passed=$((passed + ${total:-0} - skip))
-  skipped=$((skipped + skip))
+  # ctest lists what did not run as "<number> - <name> (Skipped)".
+  skips=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \(.*\) (Skipped)$/\1/p' "$out")
+  for name in $skips; do
+    total=$((${total:-0} - 1))
+    case "$expected_skips" in
+      *" $name "*) ;;
+      *) unexpected+=("$preset: $name"); skipped=$((skipped + 1)) ;;
+    esac
+  done
+  passed=$((passed + ${total:-0}))
 done
+if [ ${#unexpected[@]} -gt 0 ]; then
+  echo "== skipped tests (a check not made):"
+  printf '  %s\n' "${unexpected[@]}"
+  if [ "$ci" = 1 ]; then
+    echo "suite: FAILED: ${skipped} tests skipped under CI, where every test must run"
+    exit 1
+  fi
+fi
 
 scripts/fuzz.sh
 if [ -x build/default/quorvel_bench ]; then
@@ -32,5 +61,6 @@ if [ -x build/default/quorvel_bench ]; then
   build/default/quorvel_bench --benchmark_min_time=0.05
 fi
 
-# One closing line for the whole run (a failure above has already stopped the script).
+# One closing line for the whole run (a failure above has already stopped the script). The
+# window tests' child halves are in neither count.
 echo "suite: ${passed} passed, 0 failed, ${skipped} skipped"

@@ -10,8 +10,9 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
 )
 if [ "${QUORVEL_TEST_PACKAGES:-0}" = "1" ]; then
-  # What the end-to-end and content tests need: a virtual display, screenshots, typed keys, the map editor.
-  PACKAGES+=(xvfb xauth x11-utils imagemagick tiled xdotool)
+  # What the end-to-end and content tests need: a virtual display, screenshots, typed keys, the map
+  # editor, and Mesa's GL for the window tests of the default (graphics card) renderer.
+  PACKAGES+=(xvfb xauth x11-utils imagemagick tiled xdotool libgl1-mesa-dri libglx-mesa0)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 // asks for fullscreen and for a picture of the screen, and reads the measured frame rate and the
 // window's size; the real-time loop applies the requests and writes the measures every frame.
 // Headless, the requests simply stand, the rate reads the nominal 30 and the size the port's.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,6 +35,16 @@ struct Display {
     afterScreenshot = {};
     screenshotPath.clear();
     if (then) then(saved);
+  }
+
+  // Screens the game has built (a menu's or dialog's buttons laid out and drawn): how many so
+  // far, and a label of the last (its first button's text). The loop can report them to a tool
+  // that waits for a screen before it looks at the window; nothing else reads them.
+  std::uint64_t screensBuilt = 0;
+  std::string lastScreen;
+  void screenBuilt(std::string label) {
+    ++screensBuilt;
+    lastScreen = std::move(label);
   }
 };
 

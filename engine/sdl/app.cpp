@@ -66,6 +66,8 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.software = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--screen-marks") {
+      if (!value(o.screenMarksPath)) return false;
     } else {
       error = "unknown option " + a;
       return false;
@@ -187,6 +189,36 @@ bool App::saveScreenshot(Log& log, const std::string& p) {
   return ok;
 }
 
+void App::markScreens(World& world, long frame) {
+  const std::string at = "frame " + std::to_string(frame);
+  std::string text;
+  for (const std::string& line : marksDue_) text += line + "\n";
+  text += at + "\n";
+  marksDue_.clear();
+  if (std::FILE* f = std::fopen(opt_.screenMarksPath.c_str(), "a")) {
+    std::fwrite(text.data(), 1, text.size(), f);  // whole lines in one write
+    std::fclose(f);
+  } else if (!marksFailed_) {
+    marksFailed_ = true;
+    world.log().debug("ENGINE: screen marks not written to " + opt_.screenMarksPath);
+  }
+  if (world.roomName() != marksRoom_) {
+    marksRoom_ = world.roomName();
+    marksDue_.push_back(at + " room " + marksRoom_);
+  }
+  const gfx::Display& display = world.ext<gfx::Display>();
+  if (display.screensBuilt != marksScreens_) {
+    marksScreens_ = display.screensBuilt;
+    // One line a mark: controls become spaces, and the padding round a label goes.
+    std::string label = display.lastScreen;
+    for (char& ch : label)
+      if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    const auto first = label.find_first_not_of(' ');
+    label = first == std::string::npos ? "" : label.substr(first, label.find_last_not_of(' ') - first + 1);
+    marksDue_.push_back(at + " screen " + label);
+  }
+}
+
 int App::run(World& world) {
   using Clock = std::chrono::steady_clock;
   if (!renderer_) return 1;
@@ -196,6 +228,10 @@ int App::run(World& world) {
   int rateFrames = 0;
   long frame = 0;
   bool closed = false;
+  // The file holds this run's marks only.
+  if (!opt_.screenMarksPath.empty()) {
+    if (std::FILE* f = std::fopen(opt_.screenMarksPath.c_str(), "w")) std::fclose(f);
+  }
   while (world.running()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -219,6 +255,7 @@ int App::run(World& world) {
       display.screenshotDone(saveScreenshot(world.log(), path));
     }
     SDL_RenderPresent(sdlRenderer_);
+    if (!opt_.screenMarksPath.empty()) markScreens(world, frame);
     const auto workEnd = Clock::now();
     const double work = std::chrono::duration<double>(workEnd - workStart).count();
     display.fpsReal = work > 0 ? 1.0 / work : 1000.0;

@@ -11,8 +11,10 @@
 // The App must outlive the world it drives: declare it first.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/sdl/sdl_input.h"
@@ -30,6 +32,11 @@ struct AppOptions {
   bool software = false;       // --software: draw without the graphics card
   bool fullscreen = false;     // --fullscreen
   bool headless = false;       // --headless: no window (SDL's offscreen driver); for tests
+  // --screen-marks FILE (for test tools): a line each time a room is entered or the game builds a
+  // screen, "frame N room NAME" or "frame N screen LABEL", written once the frame after it has
+  // been shown too, so a tool that sees the line finds that screen in the window; and "frame N"
+  // after each frame shown, so a tool can hold a key for a number of frames whatever the pace.
+  std::string screenMarksPath;
 };
 
 // Reads the platform's own options; false with a message for one it does not know.
@@ -53,6 +60,14 @@ class App {
  private:
   // The window's picture as it stands (the frame drawn, not yet shown) into a .png or .bmp file.
   bool saveScreenshot(Log& log, const std::string& path);
+  // After each frame shown: writes the marks that frame's predecessor made and the frame's own
+  // line, and notes the marks it made.
+  void markScreens(World& world, long frame);
+
+  std::string marksRoom_;              // the room last marked
+  std::uint64_t marksScreens_ = 0;     // the display's screen count last marked
+  std::vector<std::string> marksDue_;  // noted, written after the next frame is shown
+  bool marksFailed_ = false;           // the file could not be written (said once in the log)
 
   AppOptions opt_;
   SDL_Window* window_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/mathutil.h"
+#include "engine/gfx/display.h"
 #include "engine/gfx/renderer.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
@@ -266,7 +267,8 @@ void Obj_ButtonSys::onDrawGui() {
 
   // 5.-7. Hit boxes (built once per screen), labels, frames. Outlines go over the labels;
   // filled frames go under them so the labels stay readable.
-  if (CreateMouseCords == 1) {
+  const bool newScreen = CreateMouseCords == 1;
+  if (newScreen) {
     buildHitBoxes(sizes, exempt, largest);
     CreateMouseCords = 0;
   }
@@ -274,6 +276,10 @@ void Obj_ButtonSys::onDrawGui() {
   if (frames && ButtonsJustOutline != 1) drawFrames();
   drawButtons();
   if (frames && ButtonsJustOutline == 1) drawFrames();
+  if (newScreen) {
+    const ButtonContent& first = Array_Buttons.front().content;
+    w.ext<gfx::Display>().screenBuilt(first.text.empty() ? first.sprite : first.text);
+  }
 
   // 8. Keys and pad, with the repeat of held directions.
   const in::InputState& s = w.input();

@@ -95,7 +95,7 @@ std::string describe(const engine::RoomDef& d) {
 }
 
 TEST(Content, EveryRoomFileOpensInTiledAndMeansTheSameThere) {
-  if (!testing_support::haveTool("tiled")) GTEST_SKIP() << "Tiled is not installed";
+  QUORVEL_NEED_TOOLS("tiled");
   TestWorld w;
   quorvel::registerGame(w);
   TempDir out;

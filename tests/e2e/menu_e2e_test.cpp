@@ -27,49 +27,54 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
 
 TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
-  for (const char* p : {"xvfb-run", "Xvfb", "xauth", "xdotool", "import"})
-    if (!have(p)) GTEST_SKIP() << p << " is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_menu_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path log = dir / "log";
   {
-    // Each step waits for what the game writes where it can (the defaults before the picker, the
-    // language, the welcome's OK, leaving the settings), and otherwise gives the screen a moment.
-    // A direction is held a little more than a frame; Enter acts when it is let go.
+    // Each step waits for what the game writes, never for a fixed time: the defaults before the
+    // picker, the language, the welcome's OK, leaving the settings, and after each key that opens
+    // a screen the game's mark that the screen is built and shown. A key is held for three frames
+    // the game has shown and let go for three, whatever its pace; Enter acts when it is let go.
     std::ofstream script(dir / "run.sh");
     script << "exe=\"$1\"; dir=\"$2\"; save=\"$dir/data/Quorvel/quorvel.hvn\"\n"
-              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2700 &\n"
+              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2700 "
+              "--screen-marks \"$dir/marks\" &\n"
               "pid=$!\n"
               "step() { echo \"step: $*\"; }\n"
               "waitfor() { i=0; while ! eval \"$1\" && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; "
               "i=$((i+1)); done; eval \"$1\"; }\n"
               "sum() { md5sum \"$save\" 2>/dev/null | cut -d' ' -f1; }\n"
-              "key() { xdotool keydown $1; sleep 0.12; xdotool keyup $1; sleep 0.3; }\n"
+              "key() { xdotool keydown $1; frames 3; xdotool keyup $1; frames 3; }\n"
               "saved() { before=$(sum); key Return; waitfor '[ \"$(sum)\" != \"$before\" ]' || { step $1 not saved; exit $2; }; }\n"
+              "screens() { c=$(grep -c ' screen ' \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
+              "shown() { waitfor \"[ \\$(screens) -gt $1 ]\"; }\n"
+              "shownframe() { f=$(tail -n 1 \"$dir/marks\" 2>/dev/null | cut -d' ' -f2); "
+              "case \"$f\" in ''|*[!0-9]*) f=0 ;; esac; echo \"$f\"; }\n"
+              "frames() { t=$(($(shownframe) + $1)); j=0; "
+              "while [ $(shownframe) -lt $t ] && [ $j -lt 1500 ] && kill -0 $pid 2>/dev/null; do sleep 0.02; j=$((j+1)); done; }\n"
+              "opens() { c0=$(screens); key Return; shown $c0 || { step no $1 screen; exit $2; }; }\n"
               "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; exit 3; }\n"
               "wid=$(xdotool search --name Quorvel | head -1)\n"
               "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n"
               "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
-              "sleep 1.5\n"
-              "step English; saved language 5\n"
-              "sleep 1\n"
-              "step welcome; saved welcome 6\n"
-              "sleep 1.5\n"
+              "shown 0 || { step no picker screen; exit 8; }\n"
+              "n=$(screens); step English; saved language 5\n"
+              "shown $n || { step no welcome screen; exit 9; }\n"
+              "n=$(screens); step welcome; saved welcome 6\n"
+              "shown $n || { step no menu screen; exit 10; }\n"
               "import -window root \"$dir/menu.png\"\n"
-              "step settings; key Down; key Down; key Down; key Down; key Return\n"
-              "sleep 1.5\n"
+              "step settings; key Down; key Down; key Down; key Down; opens settings 11\n"
               "import -window root \"$dir/settings.png\"\n"
-              "step back; key Up; saved settings 7\n"
-              "sleep 0.5\n"
-              "step challenges; key Return; sleep 0.5; key Return; sleep 0.5; key Return\n"
-              "sleep 1.5\n"
+              "n=$(screens); step back; key Up; saved settings 7\n"
+              "shown $n || { step no menu screen again; exit 12; }\n"
+              "step challenges; opens single-player 13; opens story-mode 14; opens chapter-1 15\n"
               "import -window root \"$dir/challenges.png\"\n"
               "kill -TERM $pid 2>/dev/null\n"
               "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"

@@ -2,8 +2,10 @@
 // The test runs this same test program again under Xvfb, once per scene; a child test opens the
 // window, steers the robot with scripted input, writes a screenshot at a chosen frame and, beside
 // it, the pose, frame, position and scales the robot drew with. The parent then reads the picture
-// where the robot stands and checks it shows that pose the right way up and round. Bounded in
-// time; skipped without Xvfb.
+// where the robot stands and checks it shows that pose the right way up and round. Every scene
+// runs on the software renderer; the flipped one runs again on the default renderer, the one a
+// graphics card gives (Mesa's GL under Xvfb), which flips through textures. Bounded in time;
+// skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
 #include <SDL_image.h>
@@ -30,10 +32,10 @@
 
 #include "support/e2e.h"
 #include "support/e2e_picture.h"
+#include "support/e2e_renderer.h"
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -43,6 +45,7 @@ namespace key = engine::input::key;
 
 constexpr const char* kShotEnv = "QUORVEL_PLAYER_WINDOW_SHOT";
 constexpr const char* kSceneEnv = "QUORVEL_PLAYER_WINDOW_SCENE";
+constexpr const char* kRendererEnv = "QUORVEL_PLAYER_WINDOW_RENDERER";  // "software" or "default"
 
 // A scene: where the robot starts, what it does and when the picture is taken.
 struct Scene {
@@ -136,10 +139,12 @@ TEST(PlayerWindowChild, DrawsTheScene) {
   options.screenshotPath = shot;
   options.screenshotFrame = scene->shotFrame;
   options.quitAfterFrames = scene->shotFrame + 2;
-  options.software = true;
+  const char* renderer = std::getenv(kRendererEnv);
+  options.software = !renderer || std::string(renderer) != "default";
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
+  testing_support::writeRendererName(world.log(), std::string(shot) + ".renderer");
   app.install(world);
   engine::gfx::loadSpriteManifest(world.assets(), options.contentDir + "/sprites/sprites.json", world.log());
   engine::gfx::loadSoundManifest(world.assets(), options.contentDir + "/sounds/sounds.json", world.log());
@@ -189,72 +194,98 @@ bool interiorPixel(const engine::gfx::Image& img, int& ox, int& oy) {
   return false;
 }
 
-TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_player_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+// Runs the scenes in child processes under one virtual display, on the software or the default
+// renderer, and leaves their pictures and drawing records in `dir`; answers the log of the run.
+std::string runScenes(const fs::path& dir, const std::vector<const Scene*>& scenes, const char* renderer) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   // One virtual display for every scene; the display libraries keep allocations until exit, which
   // a sanitizer build's leak checker would report as ours: it is off for the window processes.
   std::ofstream script(dir / "run.sh");
-  for (const Scene& s : kScenes)
-    script << kShotEnv << "='" << (dir / (std::string(s.name) + ".png")).string() << "' " << kSceneEnv << "='"
-           << s.name << "' ASAN_OPTIONS=detect_leaks=0 '" << self
+  for (const Scene* s : scenes)
+    script << kShotEnv << "='" << (dir / (std::string(s->name) + ".png")).string() << "' " << kSceneEnv << "='"
+           << s->name << "' " << kRendererEnv << "='" << renderer << "' ASAN_OPTIONS=detect_leaks=0 '" << self
            << "' --gtest_filter=PlayerWindowChild.DrawsTheScene || exit 1\n";
   script.close();
   const fs::path log = dir / "log";
   const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
                           (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
+  return readAll(log);
+}
 
+// Reads the picture of a scene where the robot stands: it must show the pose it drew, the right
+// way up and round.
+void checkScene(const fs::path& dir, const Scene& s, const std::string& log) {
+  SCOPED_TRACE(s.name);
   engine::World assets;
   assets.log().setEcho(false);
   engine::gfx::loadSpriteManifest(assets.assets(), QUORVEL_SOURCE_DIR "/content/sprites/sprites.json", assets.log());
-  for (const Scene& s : kScenes) {
-    SCOPED_TRACE(s.name);
-    const fs::path shot = dir / (std::string(s.name) + ".png");
-    ASSERT_TRUE(fs::exists(shot)) << readAll(log);
-    std::istringstream drawn(readAll(shot.string() + ".txt"));
-    std::string pose;
-    double frame = 0, x = 0, y = 0, xs = 1, ys = 1;
-    ASSERT_TRUE(drawn >> pose >> frame >> x >> y >> xs >> ys) << "the robot drew nothing: " << drawn.str();
-    EXPECT_EQ(pose, s.pose);
-    EXPECT_EQ(ys < 0, s.upsideDown);
-    EXPECT_EQ(xs < 0, s.facing < 0);
-    Picture pic(shot);
-    ASSERT_TRUE(pic.ok());
+  const fs::path shot = dir / (std::string(s.name) + ".png");
+  ASSERT_TRUE(fs::exists(shot)) << log;
+  std::istringstream drawn(readAll(shot.string() + ".txt"));
+  std::string pose;
+  double frame = 0, x = 0, y = 0, xs = 1, ys = 1;
+  ASSERT_TRUE(drawn >> pose >> frame >> x >> y >> xs >> ys) << "the robot drew nothing: " << drawn.str();
+  EXPECT_EQ(pose, s.pose);
+  EXPECT_EQ(ys < 0, s.upsideDown);
+  EXPECT_EQ(xs < 0, s.facing < 0);
+  Picture pic(shot);
+  ASSERT_TRUE(pic.ok());
 
-    const engine::SpriteDef* def = assets.assets().spriteDef(assets.assets().sprite(pose));
-    ASSERT_NE(def, nullptr);
-    const engine::gfx::Image img = engine::gfx::placeholderFrame(*def, static_cast<int>(frame));
-    // The pose's top rows land at the bottom of the picture when it is drawn upside down: the
-    // fill pixel nearest the sprite's top must show on the screen's side that the scale says.
-    int ox = 0, oy = 0;
-    ASSERT_TRUE(interiorPixel(img, ox, oy));
-    const double rx = x + (ox + 0.5 - def->xorig) * xs, ry = y + (oy + 0.5 - def->yorig) * ys;
-    EXPECT_TRUE(nearColour(atRoom(pic, rx, ry), colourOf(img.at(ox, oy))))
-        << std::hex << atRoom(pic, rx, ry) << " at room " << std::dec << rx << ", " << ry << " instead of " << std::hex
-        << colourOf(img.at(ox, oy));
-    // The placeholder's frame mark runs along the sprite's top edge: under the upside-down flip
-    // it shows at the bottom of the body on screen.
-    if (def->frames > 1) {
-      bool found = false;
-      for (int my = 0; my < img.height && !found; ++my)
-        for (int mx = 0; mx < img.width && !found; ++mx) {
-          if (img.at(mx, my) != engine::gfx::toArgb(engine::gfx::kWhite)) continue;
-          found = true;
-          const double mrx = x + (mx + 0.5 - def->xorig) * xs, mry = y + (my + 0.5 - def->yorig) * ys;
-          EXPECT_TRUE(nearColour(atRoom(pic, mrx, mry), engine::gfx::kWhite))
-              << "frame mark: " << std::hex << atRoom(pic, mrx, mry) << std::dec << " at room " << mrx << ", " << mry;
-          EXPECT_EQ(mry > y, s.upsideDown);
-        }
-      EXPECT_TRUE(found);
-    }
-    // Outside the robot's box: the room's background.
-    const int bg = atRoom(pic, 320, 200);
-    EXPECT_TRUE(nearColour(atRoom(pic, x + 14 * (s.facing < 0 ? 1 : -1), y), bg) || s.name == std::string("cling"));
+  const engine::SpriteDef* def = assets.assets().spriteDef(assets.assets().sprite(pose));
+  ASSERT_NE(def, nullptr);
+  const engine::gfx::Image img = engine::gfx::placeholderFrame(*def, static_cast<int>(frame));
+  // The pose's top rows land at the bottom of the picture when it is drawn upside down: the
+  // fill pixel nearest the sprite's top must show on the screen's side that the scale says.
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(interiorPixel(img, ox, oy));
+  const double rx = x + (ox + 0.5 - def->xorig) * xs, ry = y + (oy + 0.5 - def->yorig) * ys;
+  EXPECT_TRUE(nearColour(atRoom(pic, rx, ry), colourOf(img.at(ox, oy))))
+      << std::hex << atRoom(pic, rx, ry) << " at room " << std::dec << rx << ", " << ry << " instead of " << std::hex
+      << colourOf(img.at(ox, oy));
+  // The placeholder's frame mark runs along the sprite's top edge: under the upside-down flip
+  // it shows at the bottom of the body on screen.
+  if (def->frames > 1) {
+    bool found = false;
+    for (int my = 0; my < img.height && !found; ++my)
+      for (int mx = 0; mx < img.width && !found; ++mx) {
+        if (img.at(mx, my) != engine::gfx::toArgb(engine::gfx::kWhite)) continue;
+        found = true;
+        const double mrx = x + (mx + 0.5 - def->xorig) * xs, mry = y + (my + 0.5 - def->yorig) * ys;
+        EXPECT_TRUE(nearColour(atRoom(pic, mrx, mry), engine::gfx::kWhite))
+            << "frame mark: " << std::hex << atRoom(pic, mrx, mry) << std::dec << " at room " << mrx << ", " << mry;
+        EXPECT_EQ(mry > y, s.upsideDown);
+      }
+    EXPECT_TRUE(found);
   }
+  // Outside the robot's box: the room's background.
+  const int bg = atRoom(pic, 320, 200);
+  EXPECT_TRUE(nearColour(atRoom(pic, x + 14 * (s.facing < 0 ? 1 : -1), y), bg) || s.name == std::string("cling"));
+}
+
+TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = fs::temp_directory_path() / ("quorvel_player_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<const Scene*> scenes;
+  for (const Scene& s : kScenes) scenes.push_back(&s);
+  const std::string log = runScenes(dir, scenes, "software");
+  for (const Scene& s : kScenes) checkScene(dir, s, log);
+  fs::remove_all(dir);
+}
+
+TEST(EndToEnd, TheRobotFlipsTheSameOnTheDefaultRenderer) {
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = fs::temp_directory_path() / ("quorvel_player_gl_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const Scene& flipped = *sceneNamed("up");  // mirrored and upside down
+  const std::string log = runScenes(dir, {&flipped}, "default");
+  const std::string used = readAll(dir / "up.png.renderer");
+  if (!testing_support::isGlRenderer(used))
+    QUORVEL_SKIP_OR_FAIL_UNDER_CI("the default renderer drew with \"" + used + "\", not GL (Mesa's GL drivers missing?)");
+  checkScene(dir, flipped, log);
   fs::remove_all(dir);
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
@@ -76,43 +75,50 @@ std::optional<engine::ValueMap> saveIn(const fs::path& file) {
 }
 
 TEST(EndToEnd, AFirstStartPicksALanguageWelcomesAndReachesTheMainMenu) {
-  for (const char* p : {"xvfb-run", "Xvfb", "xauth", "xdotool", "import"})
-    if (!have(p)) GTEST_SKIP() << p << " is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_start_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path save = dir / "data" / "Quorvel" / "quorvel.hvn", log = dir / "log";
   {
-    // Each step waits for what the game shows or writes, never for a fixed time alone: the
-    // window, the defaults written before the picker, the save of the language, the save of the
-    // welcome's OK. A direction is held for a little more than a frame (the widget moves on a
-    // held key, and repeats only after several frames); Enter acts when it is let go.
+    // Each step waits for what the game shows or writes, never for a fixed time: the window, the
+    // defaults written before the picker, the save of the language, the save of the welcome's OK,
+    // and before each picture the game's mark that the screen is built and shown. A key is held
+    // for three frames the game has shown, whatever its pace (the widget moves on a held key, and
+    // repeats only after six); Enter acts when it is let go.
     std::ofstream script(dir / "run.sh");
     script << "exe=\"$1\"; dir=\"$2\"; save=\"$dir/data/Quorvel/quorvel.hvn\"\n"
-              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2400 &\n"
+              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2400 "
+              "--screen-marks \"$dir/marks\" &\n"
               "pid=$!\n"
               "step() { echo \"step: $*\"; }\n"
               "waitfor() { i=0; while ! eval \"$1\" && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; "
               "i=$((i+1)); done; eval \"$1\"; }\n"
               "sum() { md5sum \"$save\" 2>/dev/null | cut -d' ' -f1; }\n"
+              "screens() { c=$(grep -c ' screen ' \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
+              "shown() { waitfor \"[ \\$(screens) -gt $1 ]\"; }\n"
+              "shownframe() { f=$(tail -n 1 \"$dir/marks\" 2>/dev/null | cut -d' ' -f2); "
+              "case \"$f\" in ''|*[!0-9]*) f=0 ;; esac; echo \"$f\"; }\n"
+              "frames() { t=$(($(shownframe) + $1)); j=0; "
+              "while [ $(shownframe) -lt $t ] && [ $j -lt 1500 ] && kill -0 $pid 2>/dev/null; do sleep 0.02; j=$((j+1)); done; }\n"
               "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; exit 3; }\n"
               "wid=$(xdotool search --name Quorvel | head -1)\n"
               "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n"
               "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
-              "sleep 1.5\n"
+              "shown 0 || { step no picker; exit 7; }\n"
               "import -window root \"$dir/picker.png\"\n"
-              "before=$(sum)\n"
+              "before=$(sum); n=$(screens)\n"
               "step picking\n"
-              "xdotool keydown Down; sleep 0.12; xdotool keyup Down; sleep 0.3\n"
-              "xdotool keydown Return; sleep 0.12; xdotool keyup Return\n"
+              "xdotool keydown Down; frames 3; xdotool keyup Down; frames 3\n"
+              "xdotool keydown Return; frames 3; xdotool keyup Return\n"
               "waitfor '[ \"$(sum)\" != \"$before\" ]' || { step language not saved; exit 5; }\n"
-              "sleep 1.5\n"
+              "shown $n || { step no welcome; exit 8; }\n"
               "import -window root \"$dir/welcome.png\"\n"
-              "before=$(sum)\n"
+              "before=$(sum); n=$(screens)\n"
               "step welcome\n"
-              "xdotool keydown Return; sleep 0.12; xdotool keyup Return\n"
+              "xdotool keydown Return; frames 3; xdotool keyup Return\n"
               "waitfor '[ \"$(sum)\" != \"$before\" ]' || { step welcome not saved; exit 6; }\n"
-              "sleep 1.5\n"
+              "shown $n || { step no menu; exit 9; }\n"
               "import -window root \"$dir/menu.png\"\n"
               "kill -TERM $pid 2>/dev/null\n"
               "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"

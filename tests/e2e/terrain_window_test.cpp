@@ -1,7 +1,9 @@
 // End to end: a room of solids, slopes, rails and one-way platforms drawn by the real SDL window
 // under a virtual X display. The test runs this same test program again under Xvfb, where a
 // child test opens the window on the fixture room and writes a screenshot; the parent then reads
-// the picture where each piece stands. Bounded in time; skipped without Xvfb.
+// the picture where each piece stands. The room is drawn once by the software renderer and once
+// by the default one, the one a graphics card gives (Mesa's GL under Xvfb), which turns the
+// platforms through textures. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,10 +26,10 @@
 
 #include "support/e2e.h"
 #include "support/e2e_picture.h"
+#include "support/e2e_renderer.h"
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -35,6 +37,7 @@ using testing_support::readAll;
 namespace fs = std::filesystem;
 
 constexpr const char* kShotEnv = "QUORVEL_TERRAIN_WINDOW_SHOT";
+constexpr const char* kRendererEnv = "QUORVEL_TERRAIN_WINDOW_RENDERER";  // "software" or "default"
 
 // The fixture: a floor of plain blocks with the two slopes, a transparent and a never-culled
 // block on it, a rail, and one-way platforms turned four ways. Room pixels; the 640 x 360 view
@@ -88,10 +91,12 @@ TEST(TerrainWindowChild, DrawsTheFixtureRoom) {
   options.screenshotPath = shot;
   options.screenshotFrame = 10;
   options.quitAfterFrames = 12;
-  options.software = true;
+  const char* renderer = std::getenv(kRendererEnv);
+  options.software = !renderer || std::string(renderer) != "default";
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
+  testing_support::writeRendererName(world.log(), std::string(shot) + ".renderer");
   app.install(world);
   engine::gfx::loadSpriteManifest(world.assets(), options.contentDir + "/sprites/sprites.json", world.log());
   quorvel::registerGame(world);
@@ -104,21 +109,24 @@ TEST(TerrainWindowChild, DrawsTheFixtureRoom) {
 int atRoom(const Picture& pic, int rx, int ry) { return pic.at(rx * 2 + 1, ry * 2 + 1); }
 
 
-TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path shot = dir / "terrain.png", log = dir / "log";
+// Draws the fixture room in a child process on the software or the default renderer; answers
+// the log of the run. The picture is `shot`, the renderer's name beside it.
+std::string drawRoom(const fs::path& shot, const char* renderer) {
+  const fs::path log = shot.string() + ".log";
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   // The display libraries keep allocations until exit, which a sanitizer build's leak checker
   // would report as ours: it is off for the window process.
-  const std::string cmd = std::string(kShotEnv) + "='" + shot.string() +
+  const std::string cmd = std::string(kShotEnv) + "='" + shot.string() + "' " + kRendererEnv + "='" + renderer +
                           "' ASAN_OPTIONS=detect_leaks=0 timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' '" +
                           self + "' --gtest_filter=TerrainWindowChild.DrawsTheFixtureRoom > '" + log.string() + "' 2>&1";
   const int rc = std::system(cmd.c_str());
-  ASSERT_EQ(rc, 0) << "the window run failed or timed out:\n" << readAll(log);
-  ASSERT_TRUE(fs::exists(shot)) << "no screenshot:\n" << readAll(log);
+  EXPECT_EQ(rc, 0) << "the window run failed or timed out:\n" << readAll(log);
+  return readAll(log);
+}
+
+// Reads the picture where each piece stands.
+void checkRoom(const fs::path& shot, const std::string& log) {
+  ASSERT_TRUE(fs::exists(shot)) << "no screenshot:\n" << log;
   Picture pic(shot);
   ASSERT_TRUE(pic.ok());
   ASSERT_EQ(pic.w(), 1280);
@@ -157,6 +165,29 @@ TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
     else EXPECT_TRUE(nearColour(got, p.want)) << p.what << ": " << std::hex << got << " instead of " << p.want;
   }
   EXPECT_FALSE(nearColour(placeholderColour("sBlock"), bg));
+}
+
+TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path shot = dir / "terrain.png";
+  checkRoom(shot, drawRoom(shot, "software"));
+  fs::remove_all(dir);
+}
+
+TEST(EndToEnd, TerrainFixtureRoomDrawsTheSameOnTheDefaultRenderer) {
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_gl_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path shot = dir / "terrain.png";
+  const std::string log = drawRoom(shot, "default");
+  const std::string used = readAll(shot.string() + ".renderer");
+  if (!testing_support::isGlRenderer(used))
+    QUORVEL_SKIP_OR_FAIL_UNDER_CI("the default renderer drew with \"" + used + "\", not GL (Mesa's GL drivers missing?)");
+  checkRoom(shot, log);
   fs::remove_all(dir);
 }
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::readAll;
 
 namespace fs = std::filesystem;
@@ -48,7 +47,7 @@ void expectNotBlank(const fs::path& png) {
 }
 
 TEST(EndToEnd, TheGameOpensAWindowDrawsAFrameAndQuitsCleanly) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -1,16 +1,14 @@
 #pragma once
-// Small helpers the end-to-end tests share: whether a program is installed, and a whole file as text.
-#include <cstdlib>
+// Small helpers the end-to-end tests share: the programs they need (support/tools.h), and a whole
+// file as text.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-namespace testing_support {
+#include "support/tools.h"
 
-inline bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
+namespace testing_support {
 
 inline std::string readAll(const std::filesystem::path& p) {
   std::ifstream f(p);

@@ -63,7 +63,7 @@ struct Centred : engine::Instance {};
 struct Corner : engine::Instance {};
 
 TEST(TiledRender, InstancesCoverWhatTiledDraws) {
-  if (!testing_support::haveTool("tmxrasterizer")) GTEST_SKIP() << "Tiled is not installed";
+  QUORVEL_NEED_TOOLS("tmxrasterizer");
   constexpr long long H = 0x80000000LL, V = 0x40000000LL, D = 0x20000000LL;
   testing_support::TempDir dir;
   dir.write("quarters.ppm", quarterTilePpm());

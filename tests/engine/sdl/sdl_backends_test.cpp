@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "support/test_world.h"
+#include "support/tools.h"
 
 using engine::gfx::kPortHeight;
 using engine::gfx::kPortWidth;
@@ -270,7 +271,7 @@ TEST(SdlAudio, TonesPlayPauseAndStopOnADevice) {
   m.music = true;
   w.assets().addSound(m);
   auto a = std::make_unique<engine::sdl::SdlAudio>(w.log());
-  if (!a->deviceOpen()) GTEST_SKIP() << "SDL's dummy sound device is not available";
+  if (!a->deviceOpen()) QUORVEL_SKIP_OR_FAIL_UNDER_CI("SDL's dummy sound device is not available");
   w.setAudio(std::move(a));
   auto& au = w.audio();
   const auto v = au.play("S_Tone", 10, false);

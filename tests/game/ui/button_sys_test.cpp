@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/mathutil.h"
+#include "engine/gfx/display.h"
 #include "engine/gfx/font.h"
 #include "engine/input/keys.h"
 #include "game/core/text.h"
@@ -438,6 +439,31 @@ TEST(ButtonWidget, HitBoxesAreBuiltOncePerScreen) {
   t.text(0, 640, 300, 0, 0, "A LONGER LABEL");
   t.frame();
   EXPECT_GT(t.widget->MouseCordsChecks.at(0).right, first.right);
+}
+
+// What test tools wait on before they look at the window: one notice per screen, in the frame
+// that first draws it, labelled by its first button.
+TEST(ButtonWidget, EachScreenIsAnnouncedOnceWhenItIsFirstDrawn) {
+  WidgetWorld t;
+  const auto& display = t.w.ext<engine::gfx::Display>();
+  t.menuStyle(0, 10);
+  t.text(0, 640, 300, 0, 0, "   OK   ");
+  t.text(1, 640, 400, 0, 1, "BACK");
+  EXPECT_EQ(display.screensBuilt, 0u) << "filled but not drawn yet";
+  t.frame();
+  EXPECT_EQ(display.screensBuilt, 1u);
+  EXPECT_EQ(display.lastScreen, "   OK   ");
+  t.frame();
+  t.frame();
+  EXPECT_EQ(display.screensBuilt, 1u) << "the same screen drawn again";
+  t.menuStyle(0, 10);
+  t.frame();
+  EXPECT_EQ(display.screensBuilt, 1u) << "an empty widget is no screen";
+  quorvel::Scr_ButtonSys_AddButton(t.w, 0, 200, 200, 1, 1, 0, 0, quorvel::kButtonSprite,
+                                   quorvel::ButtonContent::image("Spr_Medal", 2), quorvel::kActionNone, 0);
+  t.frame();
+  EXPECT_EQ(display.screensBuilt, 2u);
+  EXPECT_EQ(display.lastScreen, "Spr_Medal");
 }
 
 TEST(ButtonWidget, SelectedButtonPulsesOverFortyFramesWithoutGrowingItsBox) {
