@@ -18,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "support/tiled_cli.h"
+#include "support/tools.h"
 #include "tools/terrain_tileset.h"
 
 #if QUORVEL_HAVE_SDL
@@ -155,7 +156,7 @@ TEST(TerrainTileset, EachTileBecomesItsTerrainKindWhereItIsDrawn) {
 }
 
 TEST(TerrainTileset, TheMapEditorOpensItAndARoomDrawnWithIt) {
-  if (!testing_support::haveTool("tiled")) GTEST_SKIP() << "Tiled is not installed";
+  QUORVEL_NEED_TOOLS("tiled");
   testing_support::TiledCli tiled;
   TempDir out;
   // The tileset alone, as the editor reads it and writes it back.

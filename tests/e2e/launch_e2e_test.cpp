@@ -15,6 +15,7 @@
 #include "support/e2e_picture.h"
 #include "support/temp_dir.h"
 #include "support/tiled_cli.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -131,8 +132,7 @@ TEST(Launch, AskedForARoomItDoesNotHaveTheGameStopsAndSaysWhy) {
 }
 
 TEST(Launch, AskedForARoomTheGameOpensInIt) {
-  for (const char* p : {"xvfb-run", "Xvfb", "xauth"})
-    if (!have(p)) GTEST_SKIP() << p << " is not installed";
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
   TempDir dir;
   const std::string shot = dir.file("shot.png"), out = dir.file("out.txt");
   const std::string cmd = "timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' env XDG_DATA_HOME=" +

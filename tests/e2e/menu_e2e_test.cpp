@@ -48,6 +48,8 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
               "--screen-marks \"$dir/marks\" &\n"
               "pid=$!\n"
               "step() { echo \"step: $*\"; }\n"
+              // When the game is gone already, how it ended (its exit status, or 128 + the signal).
+              "gone() { kill -0 $pid 2>/dev/null || { wait $pid; echo \"the game ended with status $?\"; }; }\n"
               "waitfor() { i=0; while ! eval \"$1\" && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; "
               "i=$((i+1)); done; eval \"$1\"; }\n"
               "sum() { md5sum \"$save\" 2>/dev/null | cut -d' ' -f1; }\n"
@@ -60,7 +62,7 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
               "frames() { t=$(($(shownframe) + $1)); j=0; "
               "while [ $(shownframe) -lt $t ] && [ $j -lt 1500 ] && kill -0 $pid 2>/dev/null; do sleep 0.02; j=$((j+1)); done; }\n"
               "opens() { c0=$(screens); key Return; shown $c0 || { step no $1 screen; exit $2; }; }\n"
-              "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; exit 3; }\n"
+              "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; gone; exit 3; }\n"
               "wid=$(xdotool search --name Quorvel | head -1)\n"
               "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n"
               "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"

@@ -460,7 +460,7 @@ TEST(ButtonWidget, EachScreenIsAnnouncedOnceWhenItIsFirstDrawn) {
   t.frame();
   EXPECT_EQ(display.screensBuilt, 1u) << "an empty widget is no screen";
   quorvel::Scr_ButtonSys_AddButton(t.w, 0, 200, 200, 1, 1, 0, 0, quorvel::kButtonSprite,
-                                   quorvel::ButtonContent::image("Spr_Medal", 2), quorvel::kActionNone, 0);
+                                   quorvel::ButtonContent::image("Spr_Medal", 2), quorvel::Action_None, 0);
   t.frame();
   EXPECT_EQ(display.screensBuilt, 2u);
   EXPECT_EQ(display.lastScreen, "Spr_Medal");
