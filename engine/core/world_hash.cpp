@@ -56,7 +56,10 @@ std::vector<std::pair<std::string_view, const FieldSpec*>> fieldTable(const Kind
   for (KindId c = k; c != kNoKind;) {
     const KindInfo* info = kinds.info(c);
     if (!info) break;
-    for (const auto& [name, spec] : info->fields) {
+    for (const auto& field : info->fields) {
+      // (a named copy: structured bindings cannot be captured by every compiler we build with)
+      const auto& name = field.first;
+      const auto& spec = field.second;
       const bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == name; });
       if (!shadowed && spec.get) out.emplace_back(name, &spec);
     }
