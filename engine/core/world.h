@@ -6,13 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/core/assets.h"
 #include "engine/core/instance.h"
 #include "engine/core/kinds.h"
@@ -20,10 +20,21 @@
 #include "engine/core/rng.h"
 #include "engine/core/room.h"
 #include "engine/core/value.h"
-#include "engine/gfx/renderer.h"
-#include "engine/input/input.h"
 
 namespace engine {
+
+// The backends are the modules' own business: the world owns them and drives them through these
+// types, whose headers it leaves to the callers that use them.
+namespace gfx {
+class Renderer;
+}
+namespace audio {
+class Audio;
+}
+namespace input {
+struct InputState;
+class InputSource;
+}
 
 // An answer from outside the frame loop (network, services, dialogs), delivered to every active
 // instance's onAsync before the begin step of the next frame.
@@ -85,16 +96,19 @@ class World {
     return *static_cast<T*>(it->second.get());
   }
 
-  // --- backends (null until set) ---
+  // --- backends (the null ones until set) ---
   gfx::Renderer& gfx() { return *renderer_; }
   void setRenderer(std::unique_ptr<gfx::Renderer> r);
   audio::Audio& audio() { return *audio_; }
   void setAudio(std::unique_ptr<audio::Audio> a);
-  input::InputState& input() { return input_; }
+  input::InputState& input() { return *input_; }
   // Polled at the start of every frame; nullptr keeps the state as tests set it.
   void setInputSource(input::InputSource* s) { inputSource_ = s; }
   void addOverlay(Overlay* o);
   void removeOverlay(Overlay* o);
+  // The collision module: whoever builds the world installs one (the grid index, through
+  // engine::collision::installIndex). Without one, boxes are the sprite's unscaled box and the
+  // contact phase has nothing to do.
   void setSpatial(std::unique_ptr<SpatialSystem> s);
   SpatialSystem* spatial() { return spatial_.get(); }
   BBox bbox(const Instance& i);
@@ -202,6 +216,14 @@ class World {
  private:
   template <class F>
   void phase(std::uint32_t bit, F&& f);
+  // Where and how a new instance starts: its position and what a room placement sets before the
+  // create event (unset: the kind's own defaults).
+  struct Placement {
+    double x = 0, y = 0;
+    std::optional<double> depth, xscale, yscale, angle, frame;
+  };
+  // The one place an instance is made: identity, start, registration, then its create event.
+  Instance* makeInstance(KindInfo& info, const Placement& at);
   void register_(std::unique_ptr<Instance> inst);
   void removeFromLists(Instance& i);
   void applyRoomChange();
@@ -233,7 +255,7 @@ class World {
 
   std::unique_ptr<gfx::Renderer> renderer_;
   std::unique_ptr<audio::Audio> audio_;
-  input::InputState input_;
+  std::unique_ptr<input::InputState> input_;
   input::InputSource* inputSource_ = nullptr;
   std::vector<Overlay*> overlays_;
   std::unique_ptr<SpatialSystem> spatial_;

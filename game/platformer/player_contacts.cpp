@@ -7,6 +7,7 @@
 #include "engine/collision/collision.h"
 #include "engine/core/mathutil.h"
 #include "engine/gfx/colour.h"
+#include "engine/gfx/renderer.h"
 #include "engine/input/keys.h"
 #include "engine/input/text_entry.h"
 #include "game/hazards/standins.h"

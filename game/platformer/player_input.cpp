@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/collision/collision.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"

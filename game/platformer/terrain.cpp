@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/mathutil.h"
+#include "engine/gfx/renderer.h"
 #include "game/platformer/geometry.h"
 
 namespace quorvel {
