@@ -59,11 +59,11 @@ Instance* World::makeInstance(KindInfo& info, const Placement& at) {
 Instance* World::create(KindId k, double x, double y) {
   KindInfo* info = kinds_.infoMut(k);
   if (!info) {
-    log_.debug("ENGINE: create of an unknown kind");
+    log_.error("instance.unknown_kind", "ENGINE: create of an unknown kind");
     return nullptr;
   }
   if (!info->factory) {
-    log_.debug("ENGINE: kind " + info->name + " cannot be created (no factory)");
+    log_.error("instance.no_factory", "ENGINE: kind " + info->name + " cannot be created (no factory)");
     return nullptr;
   }
   Placement at;
@@ -75,7 +75,7 @@ Instance* World::create(KindId k, double x, double y) {
 Instance* World::create(std::string_view kindName, double x, double y) {
   KindId k = kinds_.find(kindName);
   if (k == kNoKind) {
-    log_.debug("ENGINE: create of unknown kind '" + std::string(kindName) + "'");
+    log_.error("instance.unknown_kind", "ENGINE: create of unknown kind '" + std::string(kindName) + "'");
     return nullptr;
   }
   return create(k, x, y);

@@ -40,7 +40,7 @@ std::string World::nextRoomName(std::string_view name) const {
 
 bool World::gotoRoom(std::string_view name) {
   if (!lookupRoom(name)) {
-    log_.debug("ENGINE: no room named '" + std::string(name) + "'; staying in '" + roomName_ + "'");
+    log_.error("room.missing", "ENGINE: no room named '" + std::string(name) + "'; staying in '" + roomName_ + "'");
     return false;
   }
   if (pending_ == Pending::GameRestart || pending_ == Pending::GameEnd) return true;
@@ -52,7 +52,7 @@ bool World::gotoRoom(std::string_view name) {
 bool World::gotoNextRoom() {
   std::string next = nextRoomName(roomName_);
   if (next.empty()) {
-    log_.debug("ENGINE: '" + roomName_ + "' is the last room; no next room");
+    log_.warning("room.no_next", "ENGINE: '" + roomName_ + "' is the last room; no next room");
     return false;
   }
   return gotoRoom(next);
@@ -70,7 +70,7 @@ void World::endGame() { pending_ = Pending::GameEnd; }
 void World::start() {
   started_ = true;
   if (order_.empty()) {
-    log_.debug("ENGINE: the room order is empty");
+    log_.error("room.order_empty", "ENGINE: the room order is empty");
     return;
   }
   enterRoom(order_.front(), true);
@@ -138,7 +138,7 @@ void World::leaveRoom() {
 void World::enterRoom(const std::string& name, bool fresh) {
   const RoomDef* def = lookupRoom(name);
   if (!def) {
-    log_.debug("ENGINE: no room named '" + name + "'");
+    log_.error("room.missing", "ENGINE: no room named '" + name + "'");
     return;
   }
   RoomDef room = *def;  // the creation code may add rooms; keep our own copy
@@ -177,7 +177,7 @@ void World::enterRoom(const std::string& name, bool fresh) {
       KindId k = kinds_.find(pi.kind);
       KindInfo* info = kinds_.infoMut(k);
       if (!info || !info->factory) {
-        log_.debug("ENGINE: room " + room.name + ": " + pi.label + ": unknown kind '" + pi.kind + "'");
+        log_.error("room.unknown_kind", "ENGINE: room " + room.name + ": " + pi.label + ": unknown kind '" + pi.kind + "'");
         continue;
       }
       Placement at;
@@ -197,11 +197,11 @@ void World::enterRoom(const std::string& name, bool fresh) {
       for (const auto& [field, value] : pi->params) {
         const FieldSpec* f = kinds_.findField(inst->kind(), field);
         if (!f) {
-          log_.debug("ENGINE: room " + room.name + ": " + pi->label + " (" + pi->kind + "): unknown field '" + field + "'");
+          log_.error("room.unknown_field", "ENGINE: room " + room.name + ": " + pi->label + " (" + pi->kind + "): unknown field '" + field + "'");
           continue;
         }
         if ((f->type == FieldSpec::Type::String) != value.isString()) {
-          log_.debug("ENGINE: room " + room.name + ": " + pi->label + " (" + pi->kind + "): field '" + field +
+          log_.error("room.field_type", "ENGINE: room " + room.name + ": " + pi->label + " (" + pi->kind + "): field '" + field +
                      "' has the wrong type");
           continue;
         }

@@ -40,7 +40,7 @@ SpriteId SpriteBank::addFromFile(Assets& assets, const std::string& path, double
   else if (!loader_(path, picture, error)) { if (error.empty()) error = "not readable"; }
   else if (picture.width <= 0 || picture.height <= 0) error = "an empty picture";
   if (!error.empty()) {
-    if (log_) log_->debug("ENGINE: picture " + path + " not loaded as a sprite (" + error + ")");
+    if (log_) log_->warning("gfx.picture_unreadable", "ENGINE: picture " + path + " not loaded as a sprite (" + error + ")");
     return kNoSprite;
   }
   SpriteDef d;
@@ -78,14 +78,14 @@ bool SpriteBank::loadArt(const SpriteDef& d, SpriteImage& out) {
   Image strip;
   std::string error;
   if (!loader_(path, strip, error)) {
-    if (log_) log_->debug("CONTENT: sprite " + d.name + ": art " + path + " not loaded (" + error + "); drawn as a placeholder");
+    if (log_) log_->warning("content.art_unreadable", "CONTENT: sprite " + d.name + ": art " + path + " not loaded (" + error + "); drawn as a placeholder");
     return false;
   }
   // Frames stand side by side; a strip too small for its declared frames is refused whole, so
   // a sprite never shows half art and half garbage.
   if (strip.width < d.width * d.frames || strip.height < d.height) {
     if (log_)
-      log_->debug("CONTENT: sprite " + d.name + ": art " + path + " is " + std::to_string(strip.width) + "x" +
+      log_->warning("content.art_size", "CONTENT: sprite " + d.name + ": art " + path + " is " + std::to_string(strip.width) + "x" +
                   std::to_string(strip.height) + ", smaller than " + std::to_string(d.frames) + " frames of " +
                   std::to_string(d.width) + "x" + std::to_string(d.height) + "; drawn as a placeholder");
     return false;
