@@ -49,7 +49,7 @@ Instance* World::makeInstance(KindInfo& info, const Placement& at) {
   if (at.frame) raw->image_index = *at.frame;
   // A kind's default sprite is the one named like the kind with an "s"/"Spr_" prefix only when
   // the kind sets it; the engine leaves sprite_index unset.
-  // One made during a phase joins from the next phase.
+  // One made during a phase joins from the next phase (room entry runs between frames).
   raw->internal.activatedInPhase = inFrame_ ? phaseSerial_ : 0;
   register_(std::move(inst));
   raw->onCreate();
