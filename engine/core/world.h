@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/core/room.h"
+#include "engine/core/room_catalog.h"
 #include "engine/core/value.h"
 
 namespace engine {
@@ -175,14 +176,16 @@ class World {
   void deactivateRegion(double left, double top, double w, double h, bool inside, Instance* except = nullptr);
 
   // --- rooms ---
-  void addRoom(RoomDef def);
-  const RoomDef* roomDef(std::string_view name) const;
-  void setRoomOrder(std::vector<std::string> order) { order_ = std::move(order); }
-  const std::vector<std::string>& roomOrder() const { return order_; }
+  void addRoom(RoomDef def) { rooms_.add(std::move(def)); }
+  const RoomDef* roomDef(std::string_view name) const { return rooms_.find(name); }
+  void setRoomOrder(std::vector<std::string> order) { rooms_.setOrder(std::move(order)); }
+  const std::vector<std::string>& roomOrder() const { return rooms_.order(); }
   // Code run when a room is entered, after the parameter blocks.
-  void setRoomCreationCode(std::string room, std::function<void(World&)> code);
+  void setRoomCreationCode(std::string room, std::function<void(World&)> code) {
+    rooms_.setCreationCode(std::move(room), std::move(code));
+  }
   // A room that is not defined yet can be loaded on demand (the map loader installs this).
-  void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { provider_ = std::move(p); }
+  void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { rooms_.setProvider(std::move(p)); }
   // Asks for a room change at the end of this frame. A missing room is an error in the log and
   // no change (false).
   bool gotoRoom(std::string_view name);
@@ -200,8 +203,8 @@ class World {
   bool running() const { return running_; }
   View& view() { return view_; }
   // Name of the room after `name` in the order ("" when last or absent).
-  std::string nextRoomName(std::string_view name) const;
-  int roomIndex(std::string_view name) const;
+  std::string nextRoomName(std::string_view name) const { return rooms_.next(name); }
+  int roomIndex(std::string_view name) const { return rooms_.index(name); }
 
   // --- the frame ---
   void step();
@@ -242,7 +245,7 @@ class World {
   void animationPhase();
   void viewPhase();
   void drawPhase();
-  const RoomDef* lookupRoom(std::string_view name);
+  const RoomDef* lookupRoom(std::string_view name) { return rooms_.lookup(*this, name); }
   std::vector<Instance*>& kindList(KindId k);
   bool inRegion(Instance& i, double l, double t, double w, double h);
 
@@ -282,10 +285,7 @@ class World {
   bool inFrame_ = false;
   bool anyDestroyed_ = false;
 
-  std::map<std::string, RoomDef, std::less<>> rooms_;
-  std::vector<std::string> order_;
-  std::unordered_map<std::string, std::function<void(World&)>> creationCode_;
-  std::function<const RoomDef*(World&, std::string_view)> provider_;
+  RoomCatalog rooms_;
   std::string roomName_;
   int roomWidth_ = 1280, roomHeight_ = 720;
   bool roomPersistent_ = false;

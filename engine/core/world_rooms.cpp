@@ -1,42 +1,10 @@
-// Rooms: their definitions and order, entering and leaving them (persistence included), and the
-// room changes asked for during a frame.
+// Rooms: entering and leaving them (persistence included) and the room changes asked for during a
+// frame. The definitions, the order and the creation code are the RoomCatalog's.
 #include "engine/core/world.h"
 
 #include <algorithm>
 
 namespace engine {
-
-void World::addRoom(RoomDef def) {
-  std::string name = def.name;
-  rooms_[name] = std::move(def);
-}
-
-const RoomDef* World::roomDef(std::string_view name) const {
-  auto it = rooms_.find(name);
-  return it == rooms_.end() ? nullptr : &it->second;
-}
-
-const RoomDef* World::lookupRoom(std::string_view name) {
-  if (const RoomDef* d = roomDef(name)) return d;
-  if (provider_) return provider_(*this, name);
-  return nullptr;
-}
-
-void World::setRoomCreationCode(std::string room, std::function<void(World&)> code) {
-  creationCode_[std::move(room)] = std::move(code);
-}
-
-int World::roomIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < order_.size(); ++i)
-    if (order_[i] == name) return static_cast<int>(i);
-  return -1;
-}
-
-std::string World::nextRoomName(std::string_view name) const {
-  int i = roomIndex(name);
-  if (i < 0 || static_cast<std::size_t>(i) + 1 >= order_.size()) return "";
-  return order_[static_cast<std::size_t>(i) + 1];
-}
 
 bool World::gotoRoom(std::string_view name) {
   if (!lookupRoom(name)) {
@@ -69,11 +37,11 @@ void World::endGame() { pending_ = Pending::GameEnd; }
 
 void World::start() {
   started_ = true;
-  if (order_.empty()) {
+  if (roomOrder().empty()) {
     log_.error("room.order_empty", "ENGINE: the room order is empty");
     return;
   }
-  enterRoom(order_.front(), true);
+  enterRoom(roomOrder().front(), true);
 }
 
 void World::rebuildLists() {
@@ -208,8 +176,7 @@ void World::enterRoom(const std::string& name, bool fresh) {
         f->set(*inst, value);
       }
     }
-    auto code = creationCode_.find(room.name);
-    if (code != creationCode_.end()) code->second(*this);
+    if (const RoomCatalog::CreationCode* code = rooms_.creationCode(room.name)) (*code)(*this);
   }
   for (std::size_t n = 0; n < owned_.size(); ++n) {
     Instance& i = *owned_[n];
