@@ -2,6 +2,10 @@
 // The world: rooms, instances, the kind registry, assets, globals, the generator, the log and the
 // backends, and the frame that runs them. Nothing here is global, so several worlds can live in
 // one process (a LAN host and its clients in one test).
+//
+// World is the one façade; its work is split by job: world.cpp (construction and the backends),
+// world_registry.cpp (instances and queries), world_rooms.cpp (entering and leaving rooms) and
+// world_frame.cpp (the frame's phases and the draw order). The rooms it knows are a RoomCatalog.
 #include <cstdint>
 #include <functional>
 #include <map>
