@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/collision/collision.h"
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct Room {
   engine::KindId solid = engine::kNoKind;
 
   Room() {
+    engine::collision::installIndex(world);
     world.log().setEcho(false);
     engine::SpriteDef d;
     d.name = "sBlock";

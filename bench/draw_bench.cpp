@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 #include "engine/sdl/sdl_renderer.h"
 
@@ -23,6 +24,7 @@ struct Scene {
   engine::View view;
 
   Scene() {
+    engine::collision::installIndex(world);
     world.log().setEcho(false);
     target = SDL_CreateRGBSurfaceWithFormat(0, engine::gfx::kPortWidth, engine::gfx::kPortHeight, 32,
                                             SDL_PIXELFORMAT_ARGB8888);

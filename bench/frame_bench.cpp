@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct Walker : engine::Instance {
 
 void BM_Frame_20000Idle_500Moving(benchmark::State& state) {
   engine::World world;
+  engine::collision::installIndex(world);
   world.log().setEcho(false);
   engine::SpriteDef d;
   d.name = "sThing";

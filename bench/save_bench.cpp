@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 #include "engine/services/platform.h"
 #include "game/core/globals.h"
@@ -18,6 +19,7 @@ struct FullSave {
   engine::World world;
   std::string dir;
   FullSave() {
+    engine::collision::installIndex(world);
     std::string tmpl = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
     if (char* p = ::mkdtemp(tmpl.data())) dir = p;
     world.log().setEcho(false);

@@ -2,6 +2,7 @@
 // stay cheap: a plain label, and the most composed description (mode, chapter and challenge).
 #include <benchmark/benchmark.h>
 
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 #include "game/core/globals.h"
 #include "game/core/text.h"
@@ -11,6 +12,7 @@ namespace {
 struct TextWorld {
   engine::World w;
   TextWorld() {
+    engine::collision::installIndex(w);
     w.log().setEcho(false);
     quorvel::loadTextTables(w, quorvel::defaultTextDir());
     quorvel::saveGame(w).set("Sys_Lang", 1);

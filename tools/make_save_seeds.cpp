@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/files.h"
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 #include "engine/services/platform.h"
 #include "engine/services/secure_map_store.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
   for (PlatformKind kind : {PlatformKind::Desktop, PlatformKind::Android}) {
     engine::World w;
+    engine::collision::installIndex(w);
     w.log().setEcho(false);
     w.effectsRng().seed(kind == PlatformKind::Desktop ? 1 : 2);
     engine::services::platform(w).kind = kind;
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   // Short maps: a single key, and 100 keys (the fewest a save may hold).
   {
     engine::World w;
+    engine::collision::installIndex(w);
     w.effectsRng().seed(3);
     engine::ValueMap one;
     one.set("Sys_Lang", 1);

@@ -37,7 +37,7 @@ void Audio::applyGain(int slot) {
 Voice Audio::play(std::string_view name, double priority, bool loop) {
   const SoundId s = assets_ ? assets_->sound(name) : kNoSound;
   if (s == kNoSound) {
-    if (log_) log_->debug("AUDIO: no sound named '" + std::string(name) + "'");
+    if (log_) log_->warning("audio.unknown_sound", "AUDIO: no sound named '" + std::string(name) + "'");
     return kNoVoice;
   }
   return play(s, priority, loop);

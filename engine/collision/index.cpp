@@ -375,6 +375,8 @@ void Index::overlapping(Instance& a, KindId k, std::vector<Instance*>& out) {
   all(p, out);
 }
 
+void installIndex(World& w) { index(w); }
+
 Index& index(World& w) {
   SpatialSystem* s = w.spatial();
   if (s && typeid(*s) == typeid(Index)) return static_cast<Index&>(*s);

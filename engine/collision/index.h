@@ -107,6 +107,11 @@ class Index final : public SpatialSystem {
   bool bruteForce_ = false;
 };
 
+// Gives the world the grid index as its collision module: whoever builds a world that plays (the
+// game's set-up, the test worlds, the tools, the benches) calls this once. A world that already
+// has the index keeps it.
+void installIndex(World& w);
+
 // The world's index. A world whose collision module was replaced or removed gets a fresh one.
 Index& index(World& w);
 

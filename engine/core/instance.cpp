@@ -4,6 +4,7 @@
 
 #include "engine/core/mathutil.h"
 #include "engine/core/world.h"
+#include "engine/gfx/renderer.h"
 
 namespace engine {
 

@@ -2,28 +2,44 @@
 // The world: rooms, instances, the kind registry, assets, globals, the generators, the log and the
 // backends, and the frame that runs them. Nothing here is global, so several worlds can live in
 // one process (a LAN host and its clients in one test).
+//
+// World is the one façade; its work is split by job: world.cpp (construction and the backends),
+// world_registry.cpp (instances and queries), world_rooms.cpp (entering and leaving rooms) and
+// world_frame.cpp (the frame's phases and the draw order). The rooms it knows are a RoomCatalog.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/core/assets.h"
 #include "engine/core/instance.h"
 #include "engine/core/kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/core/room.h"
+#include "engine/core/room_catalog.h"
 #include "engine/core/value.h"
-#include "engine/gfx/renderer.h"
-#include "engine/input/input.h"
 
 namespace engine {
+
+// The backends are the modules' own business: the world owns them and drives them through these
+// types, whose headers it leaves to the callers that use them.
+namespace gfx {
+class Renderer;
+}
+namespace audio {
+class Audio;
+}
+namespace input {
+struct InputState;
+class InputSource;
+}
 
 // An answer from outside the frame loop (network, services, dialogs), delivered to every active
 // instance's onAsync before the begin step of the next frame.
@@ -92,16 +108,19 @@ class World {
     return *static_cast<T*>(it->second.get());
   }
 
-  // --- backends (null until set) ---
+  // --- backends (the null ones until set) ---
   gfx::Renderer& gfx() { return *renderer_; }
   void setRenderer(std::unique_ptr<gfx::Renderer> r);
   audio::Audio& audio() { return *audio_; }
   void setAudio(std::unique_ptr<audio::Audio> a);
-  input::InputState& input() { return input_; }
+  input::InputState& input() { return *input_; }
   // Polled at the start of every frame; nullptr keeps the state as tests set it.
   void setInputSource(input::InputSource* s) { inputSource_ = s; }
   void addOverlay(Overlay* o);
   void removeOverlay(Overlay* o);
+  // The collision module: whoever builds the world installs one (the grid index, through
+  // engine::collision::installIndex). Without one, boxes are the sprite's unscaled box and the
+  // contact phase has nothing to do.
   void setSpatial(std::unique_ptr<SpatialSystem> s);
   SpatialSystem* spatial() { return spatial_.get(); }
   BBox bbox(const Instance& i);
@@ -168,14 +187,16 @@ class World {
   void deactivateRegion(double left, double top, double w, double h, bool inside, Instance* except = nullptr);
 
   // --- rooms ---
-  void addRoom(RoomDef def);
-  const RoomDef* roomDef(std::string_view name) const;
-  void setRoomOrder(std::vector<std::string> order) { order_ = std::move(order); }
-  const std::vector<std::string>& roomOrder() const { return order_; }
+  void addRoom(RoomDef def) { rooms_.add(std::move(def)); }
+  const RoomDef* roomDef(std::string_view name) const { return rooms_.find(name); }
+  void setRoomOrder(std::vector<std::string> order) { rooms_.setOrder(std::move(order)); }
+  const std::vector<std::string>& roomOrder() const { return rooms_.order(); }
   // Code run when a room is entered, after the parameter blocks.
-  void setRoomCreationCode(std::string room, std::function<void(World&)> code);
+  void setRoomCreationCode(std::string room, std::function<void(World&)> code) {
+    rooms_.setCreationCode(std::move(room), std::move(code));
+  }
   // A room that is not defined yet can be loaded on demand (the map loader installs this).
-  void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { provider_ = std::move(p); }
+  void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { rooms_.setProvider(std::move(p)); }
   // Asks for a room change at the end of this frame. A missing room is an error in the log and
   // no change (false).
   bool gotoRoom(std::string_view name);
@@ -193,8 +214,8 @@ class World {
   bool running() const { return running_; }
   View& view() { return view_; }
   // Name of the room after `name` in the order ("" when last or absent).
-  std::string nextRoomName(std::string_view name) const;
-  int roomIndex(std::string_view name) const;
+  std::string nextRoomName(std::string_view name) const { return rooms_.next(name); }
+  int roomIndex(std::string_view name) const { return rooms_.index(name); }
 
   // --- the frame ---
   void step();
@@ -209,6 +230,14 @@ class World {
  private:
   template <class F>
   void phase(std::uint32_t bit, F&& f);
+  // Where and how a new instance starts: its position and what a room placement sets before the
+  // create event (unset: the kind's own defaults).
+  struct Placement {
+    double x = 0, y = 0;
+    std::optional<double> depth, xscale, yscale, angle, frame;
+  };
+  // The one place an instance is made: identity, start, registration, then its create event.
+  Instance* makeInstance(KindInfo& info, const Placement& at);
   void register_(std::unique_ptr<Instance> inst);
   void removeFromLists(Instance& i);
   void applyRoomChange();
@@ -227,7 +256,7 @@ class World {
   void animationPhase();
   void viewPhase();
   void drawPhase();
-  const RoomDef* lookupRoom(std::string_view name);
+  const RoomDef* lookupRoom(std::string_view name) { return rooms_.lookup(*this, name); }
   std::vector<Instance*>& kindList(KindId k);
   bool inRegion(Instance& i, double l, double t, double w, double h);
 
@@ -241,7 +270,7 @@ class World {
 
   std::unique_ptr<gfx::Renderer> renderer_;
   std::unique_ptr<audio::Audio> audio_;
-  input::InputState input_;
+  std::unique_ptr<input::InputState> input_;
   input::InputSource* inputSource_ = nullptr;
   std::vector<Overlay*> overlays_;
   std::unique_ptr<SpatialSystem> spatial_;
@@ -268,10 +297,7 @@ class World {
   bool inFrame_ = false;
   bool anyDestroyed_ = false;
 
-  std::map<std::string, RoomDef, std::less<>> rooms_;
-  std::vector<std::string> order_;
-  std::unordered_map<std::string, std::function<void(World&)>> creationCode_;
-  std::function<const RoomDef*(World&, std::string_view)> provider_;
+  RoomCatalog rooms_;
   std::string roomName_;
   int roomWidth_ = 1280, roomHeight_ = 720;
   bool roomPersistent_ = false;

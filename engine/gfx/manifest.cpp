@@ -16,7 +16,7 @@ struct Reporter {
   int problems = 0;
   void say(const std::string& where, const std::string& what) {
     ++problems;
-    log.debug("CONTENT: " + file + ": " + where + ": " + what);
+    log.error("content.manifest", "CONTENT: " + file + ": " + where + ": " + what);
   }
 };
 
@@ -147,7 +147,7 @@ int loadSpriteManifestText(Assets& assets, const std::string& text, const std::s
 int loadSpriteManifest(Assets& assets, const std::string& path, Log& log) {
   std::string text;
   if (!engine::files::readInto(path, text)) {
-    log.debug("CONTENT: " + path + ": cannot be read");
+    log.error("content.unreadable", "CONTENT: " + path + ": cannot be read");
     return 1;
   }
   return loadSpriteManifestText(assets, text, path, log);
@@ -196,7 +196,7 @@ int loadSoundManifestText(Assets& assets, const std::string& text, const std::st
 int loadSoundManifest(Assets& assets, const std::string& path, Log& log) {
   std::string text;
   if (!engine::files::readInto(path, text)) {
-    log.debug("CONTENT: " + path + ": cannot be read");
+    log.error("content.unreadable", "CONTENT: " + path + ": cannot be read");
     return 1;
   }
   return loadSoundManifestText(assets, text, path, log);

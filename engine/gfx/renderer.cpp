@@ -43,7 +43,7 @@ void Renderer::attach(Assets& assets, Log& log, Renderer* previous) {
 // ---------------------------------------------------------------- frame
 
 void Renderer::beginFrame(int backgroundColour) {
-  if (!targets_.empty() && log_) log_->debug("GFX: a surface target was left set at the end of the last frame");
+  if (!targets_.empty() && log_) log_->warning("gfx.target_left_set", "GFX: a surface target was left set at the end of the last frame");
   targets_.clear();
   background_ = backgroundColour;
   pass_ = Pass::None;
@@ -94,7 +94,7 @@ void Renderer::setCirclePrecision(int segments) { precision_ = std::clamp(segmen
 FontId Renderer::addFont(std::string_view spriteName, std::string_view glyphs, bool proportional, int gap) {
   const SpriteId id = assets_ ? assets_->sprite(spriteName) : kNoSprite;
   if (id == kNoSprite) {
-    if (log_) log_->debug("GFX: font sprite '" + std::string(spriteName) + "' is not declared; no font made");
+    if (log_) log_->error("gfx.font_sprite_missing", "GFX: font sprite '" + std::string(spriteName) + "' is not declared; no font made");
     return kNoFont;
   }
   return addFont(id, glyphs, proportional, gap);
@@ -103,7 +103,7 @@ FontId Renderer::addFont(std::string_view spriteName, std::string_view glyphs, b
 FontId Renderer::addFont(SpriteId sprite, std::string_view glyphs, bool proportional, int gap) {
   const SpriteDef* d = assets_ ? assets_->spriteDef(sprite) : nullptr;
   if (!d) {
-    if (log_) log_->debug("GFX: font sprite " + std::to_string(sprite) + " is not declared; no font made");
+    if (log_) log_->error("gfx.font_sprite_missing", "GFX: font sprite " + std::to_string(sprite) + " is not declared; no font made");
     return kNoFont;
   }
   std::u32string g = decodeUtf8(glyphs);
@@ -111,7 +111,7 @@ FontId Renderer::addFont(SpriteId sprite, std::string_view glyphs, bool proporti
   const SpriteImage* img = shared_->bank.image(sprite);
   SpriteFont f(sprite, *img, d->width, d->height, std::move(g), proportional, gap);
   if (f.missingFrames() > 0 && log_)
-    log_->debug("GFX: font on sprite " + d->name + ": " + std::to_string(f.missingFrames()) +
+    log_->warning("gfx.font_glyphs_missing", "GFX: font on sprite " + d->name + ": " + std::to_string(f.missingFrames()) +
                 " glyphs have no frame and are left out");
   shared_->fonts.push_back(std::move(f));
   return static_cast<FontId>(shared_->fonts.size() - 1);
@@ -160,7 +160,7 @@ double Renderer::textHeightExt(std::string_view text, double sep, double width) 
 SpriteId Renderer::sprite(std::string_view name) {
   const SpriteId id = assets_ ? assets_->sprite(name) : kNoSprite;
   if (id == kNoSprite && unknownSprites_.insert(std::string(name)).second && log_)
-    log_->debug("GFX: no sprite named '" + std::string(name) + "'");
+    log_->warning("gfx.unknown_sprite", "GFX: no sprite named '" + std::string(name) + "'");
   return id;
 }
 
@@ -411,14 +411,14 @@ void Renderer::doText(const TextDraw& t) {
 
 SurfaceId Renderer::createSurface(int w, int h) {
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    if (log_) log_->debug("GFX: cannot make a surface of " + std::to_string(w) + "x" + std::to_string(h));
+    if (log_) log_->error("gfx.surface_size", "GFX: cannot make a surface of " + std::to_string(w) + "x" + std::to_string(h));
     return kNoSurface;
   }
   const auto id = static_cast<SurfaceId>(surfaces_.size());
   surfaces_.push_back(SurfaceInfo{true, w, h});
   if (!doCreateSurface(id, w, h)) {
     surfaces_.back().exists = false;
-    if (log_) log_->debug("GFX: the platform could not make a surface of " + std::to_string(w) + "x" + std::to_string(h));
+    if (log_) log_->error("gfx.surface_failed", "GFX: the platform could not make a surface of " + std::to_string(w) + "x" + std::to_string(h));
     return kNoSurface;
   }
   return id;

@@ -42,7 +42,7 @@ SpriteId SpriteBank::addFromFile(Assets& assets, const std::string& path, double
   else if (!loader_(path, picture, error)) { if (error.empty()) error = "not readable"; }
   else if (picture.width <= 0 || picture.height <= 0) error = "an empty picture";
   if (!error.empty()) {
-    if (log_) log_->debug("ENGINE: picture " + path + " not loaded as a sprite (" + error + ")");
+    if (log_) log_->warning("gfx.picture_unreadable", "ENGINE: picture " + path + " not loaded as a sprite (" + error + ")");
     return kNoSprite;
   }
   SpriteDef d;
@@ -80,7 +80,7 @@ bool SpriteBank::loadArt(const SpriteDef& d, SpriteImage& out) {
   Image strip;
   std::string error;
   if (!loader_(path, strip, error)) {
-    if (log_) log_->debug("CONTENT: sprite " + d.name + ": art " + path + " not loaded (" + error + "); drawn as a placeholder");
+    if (log_) log_->warning("content.art_unreadable", "CONTENT: sprite " + d.name + ": art " + path + " not loaded (" + error + "); drawn as a placeholder");
     return false;
   }
   // Frames stand side by side; a strip too small for its declared frames is refused whole, so
@@ -89,7 +89,7 @@ bool SpriteBank::loadArt(const SpriteDef& d, SpriteImage& out) {
   const int fw = d.width * n, fh = d.height * n;
   if (strip.width < fw * d.frames || strip.height < fh) {
     if (log_)
-      log_->debug("CONTENT: sprite " + d.name + ": art " + path + " is " + std::to_string(strip.width) + "x" +
+      log_->warning("content.art_size", "CONTENT: sprite " + d.name + ": art " + path + " is " + std::to_string(strip.width) + "x" +
                   std::to_string(strip.height) + ", smaller than " + std::to_string(d.frames) + " frames of " +
                   std::to_string(fw) + "x" + std::to_string(fh) + "; drawn as a placeholder");
     return false;

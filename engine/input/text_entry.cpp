@@ -1,5 +1,6 @@
 #include "engine/input/text_entry.h"
 
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/utf8.h"
 
 namespace engine::input {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace engine::input {
 

@@ -31,7 +31,7 @@ ContentReport checkContent(World& world, const std::string& contentDir) {
   Log& log = world.log();
   auto say = [&](const std::string& line) {
     ++r.problems;
-    log.debug("CONTENT: " + line);
+    log.error("content.check", "CONTENT: " + line);
   };
 
   const fs::path root(contentDir);

@@ -31,7 +31,7 @@ RoomOrder parseRoomOrder(std::string_view text, const std::string& fileLabel, Lo
     if (line.empty() || line.front() == '#') continue;
     auto say = [&](const std::string& what) {
       ++out.problems;
-      log.debug("CONTENT: " + fileLabel + ": line " + std::to_string(lineNo) + ": " + what);
+      log.error("content.room_order", "CONTENT: " + fileLabel + ": line " + std::to_string(lineNo) + ": " + what);
     };
     if (!isValidRoomName(line)) {
       say("\"" + std::string(line) + "\" is not a room name (letters, digits and _ only)");
@@ -45,7 +45,7 @@ RoomOrder parseRoomOrder(std::string_view text, const std::string& fileLabel, Lo
   }
   if (out.names.empty()) {
     ++out.problems;
-    log.debug("CONTENT: " + fileLabel + ": names no room");
+    log.error("content.room_order_empty", "CONTENT: " + fileLabel + ": names no room");
   }
   return out;
 }
@@ -53,7 +53,7 @@ RoomOrder parseRoomOrder(std::string_view text, const std::string& fileLabel, Lo
 RoomOrder loadRoomOrder(const std::string& path, Log& log) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    log.debug("CONTENT: " + path + ": cannot read the file");
+    log.error("content.unreadable", "CONTENT: " + path + ": cannot read the file");
     RoomOrder out;
     out.problems = 1;
     return out;
@@ -68,7 +68,7 @@ int useRoomFiles(World& world, const std::string& roomsDir) {
     // The name may come from outside (a LAN host names the room its clients go to), so it is
     // checked before it becomes part of a path.
     if (!isValidRoomName(name)) {
-      w.log().debug("CONTENT: \"" + std::string(name) + "\" is not a room name");
+      w.log().error("content.room_name", "CONTENT: \"" + std::string(name) + "\" is not a room name");
       return nullptr;
     }
     RoomLoad load = loadRoomFile(roomsDir + "/" + std::string(name) + ".tmj", w.kinds(), w.log());

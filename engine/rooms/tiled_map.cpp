@@ -40,7 +40,7 @@ struct Reporter {
   int problems = 0;
   void say(const std::string& where, const std::string& what) {
     ++problems;
-    log.debug("CONTENT: " + file + ": " + (where.empty() ? "" : where + ": ") + what);
+    log.error("content.map", "CONTENT: " + file + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 };
 
@@ -794,7 +794,7 @@ RoomLoad loadRoomText(std::string_view text, const std::string& roomName, const 
 RoomLoad loadRoomFile(const std::string& path, const KindRegistry& kinds, Log& log) {
   std::string text;
   if (!engine::files::readInto(path, text)) {
-    log.debug("CONTENT: " + path + ": cannot read the file");
+    log.error("content.unreadable", "CONTENT: " + path + ": cannot read the file");
     RoomLoad out;
     out.problems = 1;
     return out;

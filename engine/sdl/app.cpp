@@ -106,44 +106,44 @@ bool App::open(Log& log) {
   // Headless asks for the driver that draws nowhere, unless the caller forced a driver itself.
   if (opt_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log.debug(std::string("ENGINE: no display to open the window on (") + SDL_GetError() + "); " + kNoDisplayHint);
+    log.error("window.no_display", std::string("ENGINE: no display to open the window on (") + SDL_GetError() + "); " + kNoDisplayHint);
     return false;
   }
   sdlUp_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (drawsNowhere(driver) && !opt_.headless) {
-    log.debug(std::string("ENGINE: no display to open the window on (SDL found only its \"") + driver +
+    log.error("window.no_display", std::string("ENGINE: no display to open the window on (SDL found only its \"") + driver +
               "\" video driver, which draws nowhere); " + kNoDisplayHint);
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    log.debug(std::string("ENGINE: no game controllers: ") + SDL_GetError());
+    log.warning("input.no_controllers", std::string("ENGINE: no game controllers: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gfx::kPortWidth,
                              gfx::kPortHeight, flags);
   if (!window_) {
-    log.debug(std::string("ENGINE: no window: ") + SDL_GetError());
+    log.error("window.failed", std::string("ENGINE: no window: ") + SDL_GetError());
     return false;
   }
   fullscreen_ = opt_.fullscreen;
   if (!opt_.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) {
-    log.debug(std::string("ENGINE: no renderer: ") + SDL_GetError());
+    log.error("window.no_renderer", std::string("ENGINE: no renderer: ") + SDL_GetError());
     return false;
   }
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
-    log.debug("ENGINE: the window has no drawing area (" + std::to_string(outW) + " x " + std::to_string(outH) +
+    log.error("window.no_drawing_area", "ENGINE: the window has no drawing area (" + std::to_string(outW) + " x " + std::to_string(outH) +
               "); " + kNoDisplayHint);
     return false;
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
     const int v = linkedVersion();
-    log.debug("ENGINE: SDL " + std::to_string(v / 10000) + "." + std::to_string(v / 100 % 100) + "." +
+    log.info("ENGINE: SDL " + std::to_string(v / 10000) + "." + std::to_string(v / 100 % 100) + "." +
               std::to_string(v % 100) + ", drawing with " + info.name);
   }
   SDL_StartTextInput();
@@ -173,7 +173,7 @@ bool App::saveScreenshot(Log& log, const std::string& p) {
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
-    log.debug(std::string("ENGINE: screenshot not read: ") + SDL_GetError());
+    log.error("window.screenshot_unreadable", std::string("ENGINE: screenshot not read: ") + SDL_GetError());
     return false;
   }
   SDL_Surface* s =
@@ -185,7 +185,10 @@ bool App::saveScreenshot(Log& log, const std::string& p) {
   const bool ok = (png ? IMG_SavePNG(s, tmp.c_str()) : SDL_SaveBMP(s, tmp.c_str())) == 0 &&
                   std::rename(tmp.c_str(), p.c_str()) == 0;
   SDL_FreeSurface(s);
-  log.debug(ok ? "ENGINE: screenshot written to " + p : "ENGINE: screenshot not written to " + p);
+  if (ok)
+    log.info("ENGINE: screenshot written to " + p);
+  else
+    log.error("window.screenshot_unwritten", "ENGINE: screenshot not written to " + p);
   return ok;
 }
 

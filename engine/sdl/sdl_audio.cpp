@@ -15,18 +15,18 @@ int mixVolume(double gain) { return static_cast<int>(std::lround(std::clamp(gain
 
 SdlAudio::SdlAudio(Log& log) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.debug(std::string("AUDIO: no sound system (") + SDL_GetError() + "); the game runs silent");
+    log.warning("audio.no_system", std::string("AUDIO: no sound system (") + SDL_GetError() + "); the game runs silent");
     return;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log.debug(std::string("AUDIO: no sound device (") + Mix_GetError() + "); the game runs silent");
+    log.warning("audio.no_device", std::string("AUDIO: no sound device (") + Mix_GetError() + "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   Uint16 format = 0;
   Mix_QuerySpec(&rate_, &format, &channels_);
   if (format != AUDIO_S16SYS) {
-    log.debug("AUDIO: the device does not take 16-bit samples; the game runs silent");
+    log.warning("audio.no_16bit_samples", "AUDIO: the device does not take 16-bit samples; the game runs silent");
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -59,7 +59,7 @@ SdlAudio::Loaded& SdlAudio::load(SoundId s, const SoundDef& def) {
     if (def.music) l.music = Mix_LoadMUS(path.c_str());
     else l.chunk = Mix_LoadWAV(path.c_str());
     if (l.music || l.chunk) return l;
-    if (log()) log()->debug("CONTENT: sound " + def.name + ": " + path + " not loaded (" + Mix_GetError() + "); a tone plays instead");
+    if (log()) log()->warning("content.sound_unreadable", "CONTENT: sound " + def.name + ": " + path + " not loaded (" + Mix_GetError() + "); a tone plays instead");
   }
   l.pcm = audio::synthTone(def.name, def.lengthFrames, rate_, channels_, def.music);
   l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(l.pcm.data()),

@@ -110,7 +110,7 @@ void SdlRenderer::onBeginRoomPass() {
     viewW_ = w;
     viewH_ = h;
     if (!viewTex_) {
-      if (log()) log()->debug(std::string("GFX: no view texture: ") + SDL_GetError());
+      if (log()) log()->error("gfx.view_texture", std::string("GFX: no view texture: ") + SDL_GetError());
       viewActive_ = false;
       passTarget_ = port_;
       useTarget(port_, 0, 0);

@@ -1,5 +1,6 @@
 #include "game/core/game.h"
 
+#include "engine/collision/index.h"
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/rooms.h"
 #include "game/core/core_kinds.h"
@@ -15,6 +16,7 @@
 namespace quorvel {
 
 void registerGame(engine::World& world) {
+  engine::collision::installIndex(world);
   registerDemoKinds(world);
   registerCoreKinds(world);
   registerStartup(world);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/audio/audio.h"
 #include "engine/core/mathutil.h"
 #include "engine/gfx/display.h"
+#include "engine/gfx/renderer.h"
 #include "engine/services/services.h"
 #include "game/core/achievements.h"
 #include "game/core/build_settings.h"

@@ -3,6 +3,8 @@
 #include <random>
 #include <string>
 
+#include "engine/gfx/renderer.h"
+#include "engine/input/input.h"
 #include "engine/services/platform.h"
 #include "game/core/font_glyphs.h"
 #include "game/core/globals.h"

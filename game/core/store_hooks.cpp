@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/gfx/display.h"
+#include "engine/gfx/renderer.h"
 #include "engine/services/services.h"
 #include "game/core/globals.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/collision/collision.h"
 #include "engine/core/mathutil.h"
+#include "engine/gfx/renderer.h"
 
 namespace quorvel {
 

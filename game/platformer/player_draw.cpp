@@ -2,6 +2,7 @@
 // scarf behind the body.
 #include "engine/collision/collision.h"
 #include "engine/gfx/colour.h"
+#include "engine/gfx/renderer.h"
 #include "game/platformer/player.h"
 #include "game/platformer/terrain.h"
 

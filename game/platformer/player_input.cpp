@@ -3,7 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/collision/collision.h"
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/core/sound.h"

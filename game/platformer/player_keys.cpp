@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/input/text_entry.h"
 #include "game/platformer/death.h"

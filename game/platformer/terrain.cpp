@@ -4,6 +4,7 @@
 
 #include "engine/core/mathutil.h"
 #include "game/platformer/deadly_kinds.h"
+#include "engine/gfx/renderer.h"
 #include "game/platformer/geometry.h"
 
 namespace quorvel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gfx/colour.h"
+#include "engine/gfx/renderer.h"
 
 namespace quorvel {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/mathutil.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/renderer.h"

@@ -1,6 +1,8 @@
 #include "game/ui/menu_drawing.h"
 
 #include "engine/core/mathutil.h"
+#include "engine/gfx/renderer.h"
+#include "engine/input/input.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/core/globals.h"

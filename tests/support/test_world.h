@@ -1,9 +1,11 @@
 #pragma once
-// A world with null backends for tests, with helpers to run frames and build rooms in code.
+// A world with null backends and the grid index for tests, with helpers to run frames and build
+// rooms in code.
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "engine/collision/index.h"
 #include "engine/core/world.h"
 
 namespace testing_support {
@@ -11,6 +13,7 @@ namespace testing_support {
 class TestWorld : public engine::World {
  public:
   TestWorld() {
+    engine::collision::installIndex(*this);
     log().setEcho(false);
     playRng().seed(12345);
     effectsRng().seed(54321);

@@ -105,6 +105,7 @@ TEST(NullAudio, StopsOneVoiceOneSoundOrEverything) {
   a.resume(m);
   EXPECT_FALSE(a.play("S_Nothing", 10, false).valid());
   EXPECT_TRUE(s.w.log().contains("AUDIO: no sound named 'S_Nothing'"));
+  EXPECT_TRUE(s.w.log().has("audio.unknown_sound"));
 }
 
 TEST(NullAudio, WhenEveryVoiceIsBusyTheLowestPriorityYields) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "collision_fixture.h"
+#include "engine/collision/index.h"
 
 using collision_fixture::Block;
 using collision_fixture::CollisionWorld;
@@ -69,6 +70,39 @@ TEST_F(Contacts, BuiltInMotionMovesBeforeContacts) {
   world.step();
   ASSERT_EQ(t->seen.size(), 1u);
   EXPECT_EQ(t->x, 185);
+}
+
+// A world builds no collision module of its own: contacts start with the index its builder
+// installs, which learns the instances already in the room; installing again keeps that index.
+TEST(InstalledIndex, ContactsRunOnceTheBuilderInstallsTheIndex) {
+  engine::World w;
+  w.log().setEcho(false);
+  engine::SpriteDef d;
+  d.name = "sBlock";
+  d.width = d.height = 16;
+  const engine::SpriteId s = w.assets().addSprite(d);
+  w.kinds().add<Solid>("Solid");
+  w.kinds().add<Block, Solid>("Block");
+  w.kinds().add<Toucher>("Toucher");
+  w.kinds().contact<Toucher, Solid>();
+  testing_support::RoomBuilder("Room_Test").size(640, 480).addTo(w);
+  w.start();
+  Instance* b = w.create<Block>(100, 100);
+  b->sprite_index = s;
+  auto* t = w.create<Toucher>(104, 100);
+  t->sprite_index = s;
+
+  EXPECT_EQ(w.spatial(), nullptr);
+  w.step();
+  EXPECT_TRUE(t->seen.empty());
+
+  engine::collision::installIndex(w);
+  engine::SpatialSystem* index = w.spatial();
+  ASSERT_NE(index, nullptr);
+  engine::collision::installIndex(w);
+  EXPECT_EQ(w.spatial(), index);
+  w.step();
+  EXPECT_EQ(t->seen, (std::vector<Instance*>{b}));
 }
 
 }  // namespace

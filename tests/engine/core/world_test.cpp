@@ -209,6 +209,7 @@ TEST_F(WorldTest, MissingRoomIsLoggedAndChangesNothing) {
   w.step();
   EXPECT_EQ(w.roomName(), "Room_A");
   EXPECT_TRUE(w.log().contains("Room_Nowhere"));
+  EXPECT_TRUE(w.log().has("room.missing"));
 }
 
 TEST_F(WorldTest, PersistentRoomRoundTripKeepsStateAndRunsRoomStartOnly) {
@@ -400,7 +401,11 @@ TEST_F(WorldTest, CreateOfUnknownKindIsLoggedNotFatal) {
   EXPECT_TRUE(w.log().contains("NoSuchKind"));
   EXPECT_TRUE(w.log().contains("nofield"));
   EXPECT_TRUE(w.log().contains("wrong type"));
+  for (const char* code : {"room.unknown_kind", "room.unknown_field", "room.field_type"})
+    EXPECT_EQ(w.log().countCode(code), 1u) << code;
+  EXPECT_EQ(w.log().countSeverity(engine::Severity::Error), 3u);
   EXPECT_EQ(w.create("Nope", 0, 0), nullptr);
+  EXPECT_TRUE(w.log().has("instance.unknown_kind"));
 }
 
 TEST(WorldIsolation, TwoWorldsShareNothing) {

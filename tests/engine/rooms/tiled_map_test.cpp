@@ -350,6 +350,7 @@ TEST_F(TiledMapTest, EachProblemIsOneClearMessageAndNoRoom) {
       "properties":[{"name":"Spedd","type":"int","value":1},{"name":"Mode","type":"int","value":1}]})"));
   EXPECT_EQ(r.problems, 3);
   EXPECT_EQ(w.log().count("CONTENT: Room_T.tmj"), 3u);
+  EXPECT_EQ(w.log().countCode("content.map"), 3u);
 }
 
 TEST_F(TiledMapTest, GroupsNestedUpToTheBoundAreAllRead) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/recording_renderer.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/core/game.h"

@@ -10,6 +10,7 @@
 
 #include "engine/core/files.h"
 #include "engine/gfx/display.h"
+#include "engine/gfx/renderer.h"
 #include "engine/services/services.h"
 #include "game/core/globals.h"
 #include "support/temp_dir.h"

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/input/keys.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/devices.h"
