@@ -80,7 +80,7 @@ TEST(SaveKeys, RateTimerFollowsTheRunningRoomSpeed) {
 
 TEST(SaveKeys, ResetKeepsForeignKeysAndSavesTwice) {
   SaveWorld w(PlatformKind::Android);
-  auto* god = w.signInWithGod();
+  w.signInWithSession();
   auto& m = saveGame(w);
   m.set("Shop_Buddies_Picked", 3.0);
   m.set("Sys_Lang", 3.0);
@@ -92,7 +92,7 @@ TEST(SaveKeys, ResetKeepsForeignKeysAndSavesTwice) {
   EXPECT_EQ(m.size(), 1233u);
   // Once through Scr_Saving_AddNewVars and once more at the end; each save uploads on Android.
   ASSERT_EQ(w.services().cloudSaves.size(), 2u);
-  EXPECT_EQ(god->cloud_save_id, w.services().cloudSaves.back().requestId);
+  EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, w.services().cloudSaves.back().requestId);
   EXPECT_TRUE(engine::files::exists(w.savePath()));
 }
 

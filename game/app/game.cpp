@@ -1,12 +1,15 @@
-#include "game/core/game.h"
+#include "game/app/game.h"
 
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/rooms.h"
+#include "game/app/core_hooks.h"
 #include "game/core/core_kinds.h"
 #include "game/core/demo_kinds.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/hazards/standins.h"
+#include "game/platformer/controller.h"
+#include "game/platformer/pause_menu.h"
 #include "game/platformer/platformer_base.h"
 #include "game/platformer/player.h"
 #include "game/ui/button_sys.h"
@@ -17,6 +20,9 @@ namespace quorvel {
 void registerGame(engine::World& world) {
   registerDemoKinds(world);
   registerCoreKinds(world);
+  // The stand-ins of the level controller and the pause menu, until the levels bring the real ones.
+  world.kinds().add<Obj_Controller>("Obj_Controller");
+  world.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
   registerStartup(world);
   registerButtonSys(world);
   registerMenuScreens(world);
@@ -25,6 +31,7 @@ void registerGame(engine::World& world) {
   registerPlatformerBase(world);
   registerHazardStandins(world);
   registerPlayerKinds(world);
+  connectCoreHooks(world);
 }
 
 void loadGameContent(engine::World& world, const std::string& contentDir) {
