@@ -9,7 +9,7 @@
 #include "engine/gfx/manifest.h"
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/player.h"

@@ -13,7 +13,7 @@
 #include "engine/rooms/rooms.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/pref_path.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/text.h"
 
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   std::string err;
   quorvel::globals(world).saveDir = engine::sdl::userPrefPath("", "Quorvel", &err);
   if (quorvel::globals(world).saveDir.empty())
-    world.log().debug("SAVING SYSTEM: no per-user save folder (" + err + "); saving in the working folder.");
+    world.log().warning("save.no_user_folder", "SAVING SYSTEM: no per-user save folder (" + err + "); saving in the working folder.");
   // The game starts in its first room, Room_LangPick, or in the room asked for.
   quorvel::loadGameContent(world, options.contentDir);
   if (!options.startRoom.empty()) world.setRoomOrder(orderFrom(world.roomOrder(), options.startRoom));

@@ -6,7 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/rooms/content_check.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/text.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/rooms/content_check.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : std::string(QUORVEL_SOURCE_DIR) + "/docs/kinds.md";

@@ -7,7 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/gfx/manifest.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "tools/terrain_tileset.h"
 
 int main(int argc, char** argv) {

@@ -40,7 +40,7 @@ void Scr_Achievement_Send(Services& svc, engine::Log& log, std::string_view type
   } else if (svc.platform.kind == PlatformKind::Android && svc.gameServices().available()) {
     svc.gameServices().postAchievement(Scr_Achievement_GetIDs("GooglePlay", t, g), 100);
   } else {
-    log.debug("SOCIAL CONTROLLER: No se puede conceder el logro " + t + " del nivel " + g);
+    log.info("SOCIAL CONTROLLER: No se puede conceder el logro " + t + " del nivel " + g);
   }
 }
 

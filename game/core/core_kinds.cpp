@@ -1,15 +1,9 @@
 #include "game/core/core_kinds.h"
 
 #include "game/core/god.h"
-#include "game/platformer/controller.h"
-#include "game/platformer/pause_menu.h"
 
 namespace quorvel {
 
-void registerCoreKinds(engine::World& w) {
-  registerGod(w);
-  w.kinds().add<Obj_Controller>("Obj_Controller");
-  w.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
-}
+void registerCoreKinds(engine::World& w) { registerGod(w); }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the kinds of the game's core: the game-wide controller, and the stand-ins of the
-// level controller and the pause menu that it looks for until the platformer brings the real ones.
+// Registers the kinds of the game's core: the game-wide controller. (The level controller and the
+// pause menu it asks about through its hooks belong to the platformer; the composition root
+// registers them.)
 #include "engine/core/world.h"
 
 namespace quorvel {

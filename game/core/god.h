@@ -1,14 +1,20 @@
 #pragma once
 // Obj_God: the one game-wide controller, alive from its creation in the first room to the end of
-// the run. It holds what the menus and the levels share, applies the display settings, plays the
-// level music on request, draws the frame-rate box and hosts the platform services (the periodic
-// achievement and leaderboard pass, the phone services' start-up and cloud copy, the rewarded
-// video and the rate-the-game play timer).
+// the run. Its creation opens the session (game/core/session.h: the mode, chapter, level and menu
+// screen the menus and the levels share), and it hosts what runs the whole game long:
+//   god.cpp             display settings, the rate-the-game play timer, the periodic achievement
+//                       and leaderboard pass, the frame-rate box, the debug shortcut;
+//   music.cpp           the level music (ApplyMusic) and its hold while the pause menu is open;
+//   startup_dialog.cpp  the phone services' start-up dialog, sign-in and cloud synchronisation;
+//   rewarded_video.cpp  the rewarded video and its reward.
+// What it needs of the menus, the pause menu and the level controller it asks through the hooks
+// of game/core/core_hooks.h.
 #include <string>
 
 #include "engine/core/instance.h"
 #include "engine/core/value.h"
 #include "engine/core/world.h"
+#include "game/core/session.h"
 
 namespace quorvel {
 
@@ -23,31 +29,8 @@ class Obj_God : public engine::Instance {
   static constexpr int kDialogTimeoutTimer = 2;
   static constexpr double kDialogTimeoutSeconds = 20;
 
-  // --- shared with the menus and the levels ---
-  std::string OnePlayer_GameMode = "Story";
-  int MenuSection = 0;
-  int CurrentChapter = 1;
-  // The level number during a level, the finished level's key while the rate prompt is shown,
-  // the level room's name while the settings are open from the pause menu.
-  engine::Value CurrentLevel = "";
-  int InLevel = 0;
-  engine::SoundId CurrentMusic = engine::kNoSound;
-  int ActivatePause = 0;
-  double RateQuestionTimeLeft = 0;  // frames of level play left before the rate prompt is due
-
-  // --- phone services (read only on Android, except cloud_message) ---
-  int cloud_sync = 1;
-  std::string cloud_message;
-  int cloud_sync_id = -1;
-  int cloud_save_id = -1;
-  std::string gp_pname;
-  std::string gp_pID;
-  // --- rewarded video (Android) ---
-  std::string ads_app_id;
-  std::string rewarded_id;
-  int rewarded_loaded = 0;
-  int rewarded_viewed = 0;
-  std::string rewarded_type;
+  // The session this controller opened at its creation (valid while it exists).
+  GameSession& session();
 
   // --- operations other objects run ---
   // User event 0: plays the level music, or only re-applies its gain when it already plays.
@@ -57,11 +40,11 @@ class Obj_God : public engine::Instance {
   // User events 10 and 11: the phone services' start-up dialog (only in the first room).
   void OfferGooglePlay();
   void ConnectGooglePlay();
-
   // Starts the cloud synchronisation of the start-up.
   void startCloudSync();
 
   void onCreate() override;
+  void onDestroy() override;
   void onBeginStep() override;
   void onStep() override;
   void onTimer(int n) override;
@@ -70,22 +53,52 @@ class Obj_God : public engine::Instance {
   void onDraw() override;
   void onDrawGui() override;
   void onAsync(const engine::AsyncEvent& e) override;
+  ~Obj_God() override;
+
+  // --- fields (the field table names them) ---
+  engine::SoundId CurrentMusic = engine::kNoSound;  // the level music asked for, or none
+  double RateQuestionTimeLeft = 0;  // frames of level play left before the rate prompt is due
+
+  // Phone services (read only on Android, except cloud_message). The request id of the latest
+  // cloud upload of the save, `cloud_save_id` in the field table, is kept by the save itself
+  // (SaveFileState::cloudSaveRequest).
+  int cloud_sync = 1;
+  std::string cloud_message;
+  int cloud_sync_id = -1;
+  std::string gp_pname;
+  std::string gp_pID;
+  // Rewarded video (Android).
+  std::string ads_app_id;
+  std::string rewarded_id;
+  int rewarded_loaded = 0;
+  int rewarded_viewed = 0;
+  std::string rewarded_type;
 
  private:
+  // startup_dialog.cpp
+  void startDialog();
+  void pollCloudSync();
   void onSignInAnswer(const engine::AsyncEvent& e);
   void onCloudAnswer(const engine::AsyncEvent& e);
-  void onAdsAnswer(const engine::AsyncEvent& e);
-  // The start-up dialog's widget style (the offer has no grow effect), its failed state with
-  // RETRY and IGNORE, and the wait for an answer that may never come.
-  void dialogStyle(int growEffect);
+  void drawDialog();
+  // The start-up dialog's widget look (the offer has no pulse), its failed state with RETRY and
+  // IGNORE, and the wait for an answer that may never come.
+  void dialogLook(int growEffect);
   void showDialogFailure(std::string message);
   void armDialogTimeout();
   void onDialogTimeout();
+  void endDialog();
   // True while the start-up dialog waits on the phone services: from its start (and again from
   // RETRY) until it times out or the first room is left. Answers that come later only update the
   // sign-in state; the dialog never runs again in the run.
   bool dialogListening_ = false;
+
+  // rewarded_video.cpp
+  void startRewardedVideo();
+  void onAdsAnswer(const engine::AsyncEvent& e);
   void rewardOnClose();
+
+  // god.cpp
   void debugUnlockEverything();
 };
 

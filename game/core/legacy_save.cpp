@@ -83,16 +83,16 @@ void Scr_UpdateSaveFile(engine::World& w, engine::ValueMap old) {
     m.set(std::move(d.key), std::move(d.value));
   }
   if (defaulted > 0)
-    w.log().debug("SAVING SYSTEM: " + std::to_string(defaulted) +
+    w.log().warning("save.older_values_missing", "SAVING SYSTEM: " + std::to_string(defaulted) +
                   " values were missing from the older save; they take their defaults.");
 
   Scr_Saving_AddNewVars(w);
-  const bool saved = Scr_SaveGame(w);
+  const bool saved = Scr_SaveGame(w).written;
   old.clear();
   if (saved)
-    w.log().debug("SAVING SYSTEM: El archivo de guardado fue atualizado con exito.");
+    w.log().info("SAVING SYSTEM: El archivo de guardado fue atualizado con exito.");
   else
-    w.log().debug("SAVING SYSTEM: the upgraded save could not be written; the older file stays as it was.");
+    w.log().error("save.upgrade_not_written", "SAVING SYSTEM: the upgraded save could not be written; the older file stays as it was.");
 }
 
 }  // namespace quorvel

@@ -62,7 +62,7 @@ bool isSafeLevelEditorName(std::string_view name) {
 
 bool writeLevelEditorFiles(const fs::path& saveArea, std::string_view name, engine::Log& log) {
   if (!isSafeLevelEditorName(name)) {
-    log.debug("LEVEL EDITOR: refusing to save a creation named \"" + std::string(name) +
+    log.warning("editor.unsafe_name", "LEVEL EDITOR: refusing to save a creation named \"" + std::string(name) +
               "\": the name must be one folder name, without separators or \"..\"");
     return false;
   }
@@ -71,7 +71,7 @@ bool writeLevelEditorFiles(const fs::path& saveArea, std::string_view name, engi
   for (const EditorFile& f : kFiles) fs::remove(folder / f.file, ec);
   fs::create_directories(folder, ec);
   if (ec) {
-    log.debug("LEVEL EDITOR: cannot make the folder " + folder.string() + ": " + ec.message());
+    log.error("editor.folder_failed", "LEVEL EDITOR: cannot make the folder " + folder.string() + ": " + ec.message());
     return false;
   }
   const std::string entry = base64(kPlaceholderEntry);
@@ -85,7 +85,7 @@ bool writeLevelEditorFiles(const fs::path& saveArea, std::string_view name, engi
     for (int i = 0; i < f.entries; ++i) out << engine::numToText(i) << "\n" << entry << "\n";
     out.close();
     if (!out) {
-      log.debug("LEVEL EDITOR: cannot write " + (folder / f.file).string());
+      log.error("editor.write_failed", "LEVEL EDITOR: cannot write " + (folder / f.file).string());
       ok = false;
     }
   }

@@ -54,7 +54,7 @@ double Scr_GetGoldTimes(engine::World& w, std::string_view lk) {
   const auto& t = goldTable();
   auto it = t.find(std::string(lk));
   if (it == t.end()) {
-    w.log().debug("GOLD TIME SCRIPT: No existe el nivel buscado");
+    w.log().info("GOLD TIME SCRIPT: No existe el nivel buscado");
     return 1;
   }
   return it->second;
@@ -71,23 +71,23 @@ double timeTrialTimeUsed(engine::World& w, std::string_view lk, double timeLeft)
 }
 
 void Scr_HighScore_Time(engine::World& w, std::string_view lk, std::string_view mode, double clockValue) {
-  w.log().debug(std::string(lk) + ": " + engine::numToText(clockValue));
+  w.log().info(std::string(lk) + ": " + engine::numToText(clockValue));
   // The countdown of "TimeTrial" started from whole seconds, so the time played is that start
   // minus the time left; the other modes count up.
   const double levelTime = mode == "TimeTrial" ? timeTrialTimeUsed(w, lk, clockValue) : clockValue;
-  const std::string key = levelRecordKey(mode, "BestTime", lk);
+  const std::string key = levelRecord(mode, LevelField::BestTime, lk).name();
   if (improves(levelTime, storedRecord(w, key))) saveGame(w).set(key, levelTime);
 }
 
 void Scr_HighScore_Deaths(engine::World& w, std::string_view lk, std::string_view mode, double deaths) {
   if (mode == "Hardcore") return;
-  const std::string key = levelRecordKey(mode, "BestDeaths", lk);
+  const std::string key = levelRecord(mode, LevelField::BestDeaths, lk).name();
   if (improves(deaths, storedRecord(w, key))) saveGame(w).set(key, deaths);
 }
 
 void Scr_MedalEvalutionSystem(engine::World& w, std::string_view lk, std::string_view mode) {
   // Without a best time there is nothing to judge (and -1 must never read as a gold time).
-  auto best = storedRecord(w, levelRecordKey(mode, "BestTime", lk));
+  auto best = storedRecord(w, levelRecord(mode, LevelField::BestTime, lk).name());
   if (!best) return;
   const double g = Scr_GetGoldTimes(w, lk);
   const char* medal = nullptr;
@@ -98,7 +98,7 @@ void Scr_MedalEvalutionSystem(engine::World& w, std::string_view lk, std::string
   else if (atMost(*best, 1.5 * g))
     medal = "Copper";
   // Slower than every limit: the medal stays as it is; the best time never grows, so no medal falls.
-  if (medal) saveGame(w).set(levelRecordKey(mode, "Medals", lk), medal);
+  if (medal) saveGame(w).set(levelRecord(mode, LevelField::Medals, lk).name(), medal);
 }
 
 std::string Scr_SecondsToCronoText(double seconds) {

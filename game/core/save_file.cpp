@@ -5,6 +5,7 @@
 #include "engine/services/platform.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
+#include "game/core/session.h"
 
 namespace quorvel {
 
@@ -12,32 +13,24 @@ namespace {
 
 constexpr std::string_view kLog = "SAVING SYSTEM: ";
 
-void logLine(engine::World& w, std::string_view text) {
+std::string logText(std::string_view text) {
   std::string line(kLog);
   line.append(text);
-  w.log().debug(line);
+  return line;
 }
 
 // Printable ASCII without the space, so a group never looks like a gap and is never a line break.
 constexpr char kFillerFirst = '!';
 constexpr char kFillerLast = '~';
 
-// Obj_God is looked up by name so the save does not depend on the controller's code: the cloud
-// upload happens only while it exists, and its request id goes to its `cloud_save_id` field.
-engine::Instance* godInstance(engine::World& w) {
-  engine::KindId k = w.kinds().find("Obj_God");
-  return k == engine::kNoKind ? nullptr : w.first(k);
-}
-
-void uploadCloudCopy(engine::World& w, const std::string& saveText) {
+// The cloud upload of a save: the request id, or -1 when nothing was sent. The answers are
+// followed by the game-wide controller, so there is no upload before the session opens.
+int uploadCloudCopy(engine::World& w, const std::string& saveText) {
   using namespace engine::services;
-  if (platformKind(w) != PlatformKind::Android || !platform(w).networkConnected) return;
+  if (platformKind(w) != PlatformKind::Android || !platform(w).networkConnected) return -1;
   GameServices& gs = gameServices(w);
-  if (!gs.available() || !gs.signedIn()) return;
-  engine::Instance* god = godInstance(w);
-  if (!god) return;
-  const int id = gs.cloudStringSave(saveText, kCloudSaveDescription);
-  if (const engine::FieldSpec* f = w.kinds().findField(god->kind(), "cloud_save_id")) f->set(*god, engine::Value(id));
+  if (!gs.available() || !gs.signedIn() || !session(w)) return -1;
+  return gs.cloudStringSave(saveText, kCloudSaveDescription);
 }
 
 }  // namespace
@@ -113,21 +106,24 @@ bool deleteSaveFile(engine::World& w, std::string* error) {
 
 SaveFileState& saveFileState(engine::World& w) { return w.ext<SaveFileState>(); }
 
-bool Scr_SaveGame(engine::World& w) {
+SaveResult Scr_SaveGame(engine::World& w) {
   setSaveStamps(w);
   const std::string saveText = makeSaveText(saveGame(w), w.effectsRng());
   SaveFileState& st = saveFileState(w);
+  SaveResult out;
   if (st.writeHeld) {
     // Neither the file nor the cloud copy may be replaced by what this run holds in memory.
-    logLine(w, "not saving: the save file found at start-up is kept as it is for the next start (" +
-                   st.holdReason + ").");
-    return false;
+    w.log().warning("save.held", logText("not saving: the save file found at start-up is kept as it is for the next "
+                                         "start (" + st.holdReason + ")."));
+    return out;
   }
   std::string err;
-  const bool written = engine::files::writeWholeAtomic(saveFilePath(w), saveText, &err);
-  if (!written) logLine(w, "could not write the save file " + saveFilePath(w) + ": " + err);
-  uploadCloudCopy(w, saveText);
-  return written;
+  out.written = engine::files::writeWholeAtomic(saveFilePath(w), saveText, &err);
+  if (!out.written)
+    w.log().error("save.write_failed", logText("could not write the save file " + saveFilePath(w) + ": " + err));
+  out.cloudRequest = uploadCloudCopy(w, saveText);
+  if (out.cloudRequest != -1) st.cloudSaveRequest = out.cloudRequest;
+  return out;
 }
 
 LoadResult Scr_LoadGame(engine::World& w) {
@@ -140,11 +136,11 @@ LoadResult Scr_LoadGame(engine::World& w) {
       return LoadResult::Missing;
     case engine::files::ReadStatus::Unreadable:
       holdSaves(w, "it could not be read: " + r.error);
-      logLine(w, "the save file exists but could not be read (" + r.error +
-                     "); playing on the defaults this run and leaving the file untouched.");
+      w.log().error("save.unreadable", logText("the save file exists but could not be read (" + r.error +
+                                               "); playing on the defaults this run and leaving the file untouched."));
       return LoadResult::Unreadable;
     case engine::files::ReadStatus::TooLarge:
-      logLine(w, "the save file is not a save: " + r.error);
+      w.log().warning("save.not_a_save", logText("the save file is not a save: " + r.error));
       return LoadResult::NotASave;
     case engine::files::ReadStatus::Ok:
       break;
@@ -152,7 +148,7 @@ LoadResult Scr_LoadGame(engine::World& w) {
   std::string why;
   auto map = readSaveText(r.data, &why);
   if (!map) {
-    logLine(w, "the save file holds no map text: " + why);
+    w.log().warning("save.not_a_save", logText("the save file holds no map text: " + why));
     return LoadResult::NotASave;
   }
   auto& m = saveGame(w);

@@ -50,10 +50,19 @@ void holdSaves(engine::World& w, std::string reason);
 // not be read (it is gone now).
 bool deleteSaveFile(engine::World& w, std::string* error = nullptr);
 
+// What a save did: whether the file was written, and the request id of the cloud upload it
+// started (-1 when it uploaded nothing). Tests as true when the file was written.
+struct SaveResult {
+  bool written = false;
+  int cloudRequest = -1;
+  explicit operator bool() const { return written; }
+};
+
 // Stamps the map, writes it whole to the save file and, on Android while signed in to the game
-// services and while Obj_God exists, uploads the same text as the cloud copy. Answers whether
-// the file was written. A failed write leaves the earlier file as it was.
-bool Scr_SaveGame(engine::World& w);
+// services and while the session is open (the game-wide controller that follows the answers
+// exists), uploads the same text as the cloud copy; its request id is answered and kept as
+// SaveFileState::cloudSaveRequest. A failed write leaves the earlier file as it was.
+SaveResult Scr_SaveGame(engine::World& w);
 
 enum class LoadResult {
   Loaded,      // the file's keys were added to the save map
@@ -73,6 +82,9 @@ struct SaveFileState {
   // player's save with the defaults in memory.
   bool writeHeld = false;
   std::string holdReason;
+  // The request id of the latest cloud upload whose answer has not come (`cloud_save_id` in the
+  // game-wide controller's field table), or -1.
+  int cloudSaveRequest = -1;
 };
 SaveFileState& saveFileState(engine::World& w);
 

@@ -28,60 +28,62 @@ struct KeyTable {
 // room (the rate timer) are filled in by saveKeyDefaults; here they hold a placeholder.
 KeyTable buildTable(PlatformKind platform) {
   KeyTable t;
-  auto add = [&](std::string key, SaveKeyType type, Value v) {
+  auto addKey = [&](std::string key, SaveKeyType type, Value v) {
     t.index.emplace(key, t.defs.size());
     t.defs.push_back({std::move(key), type, std::move(v)});
   };
+  auto add = [&](SaveKey key, SaveKeyType type, Value v) { addKey(std::string(key.name()), type, std::move(v)); };
+  auto addRecord = [&](const LevelRecordKey& key, SaveKeyType type, Value v) { addKey(key.name(), type, std::move(v)); };
   using T = SaveKeyType;
   const bool android = platform == PlatformKind::Android;
   const bool desktop = platform == PlatformKind::Desktop;
 
-  add("Sys_CurrentDate", T::Number, 0.0);
-  add("Sys_CurrentBuildDate", T::String, timeOfDayText(kBuildDateTime));
-  add("Sys_CurrentVersion", T::String, std::string(kGameVersion));
-  add("Sys_WelcomeMessageFull", T::Flag, 1);
-  add("Sys_FirstTime", T::Flag, 1);
+  add(Key::Sys_CurrentDate, T::Number, 0.0);
+  add(Key::Sys_CurrentBuildDate, T::String, timeOfDayText(kBuildDateTime));
+  add(Key::Sys_CurrentVersion, T::String, std::string(kGameVersion));
+  add(Key::Sys_WelcomeMessageFull, T::Flag, 1);
+  add(Key::Sys_FirstTime, T::Flag, 1);
   if (android) {
-    add("Sys_GPCFirstTime", T::Flag, 1);
-    add("Sys_GPCUseServices", T::Flag, 1);
+    add(Key::Sys_GPCFirstTime, T::Flag, 1);
+    add(Key::Sys_GPCUseServices, T::Flag, 1);
   }
-  add("Sys_RateQuestion", T::Flag, 1);
-  add("Sys_RateQuestionTime", T::Number, kRateQuestionSeconds * 30);
-  add("Sys_MusicVol", T::Number, 10);
-  add("Sys_SFXVol", T::Number, 10);
-  add("Sys_Particles", T::Number, 3);
-  add("Sys_Decorations", T::Number, 3);
-  add("Sys_GamePadVibration", T::Number, 10);
-  add("Sys_GamePadSensibility", T::Number, 0.5);
+  add(Key::Sys_RateQuestion, T::Flag, 1);
+  add(Key::Sys_RateQuestionTime, T::Number, kRateQuestionSeconds * 30);
+  add(Key::Sys_MusicVol, T::Number, 10);
+  add(Key::Sys_SFXVol, T::Number, 10);
+  add(Key::Sys_Particles, T::Number, 3);
+  add(Key::Sys_Decorations, T::Number, 3);
+  add(Key::Sys_GamePadVibration, T::Number, 10);
+  add(Key::Sys_GamePadSensibility, T::Number, 0.5);
   if (desktop)
-    add("Sys_FullScreen", T::Flag, 0);
+    add(Key::Sys_FullScreen, T::Flag, 0);
   else
-    add("Sys_PowerSave", T::Flag, 0);
-  add("Sys_ShowFPS", T::Flag, 0);
-  add("Sys_DebugOverlay", T::Flag, 0);
-  add("Sys_Lang", T::Number, 0);
-  add("Data_CurrentChar", T::Number, 0);
-  add("Data_CurrentCompanion", T::Number, 0);
-  add("Data_Screws", T::Number, 0);
-  add("Data_TotalJumps", T::Number, 0);
-  add("Data_TotalScrews", T::Number, 0);
-  add("Data_TotalDeaths", T::Number, 0);
-  add("Data_DistanceTravelled", T::Number, 0);
-  add("Data_EnemiesKilled", T::Number, 0);
-  add("LAN_Victories", T::Number, 0);
-  add("LAN_Defeats", T::Number, 0);
-  add("LAN_Server_LastPort", T::Number, 5000);
-  add("LAN_Client_LastIP", T::String, "127.0.0.1");
-  add("LAN_Client_LastPort", T::Number, 5000);
+    add(Key::Sys_PowerSave, T::Flag, 0);
+  add(Key::Sys_ShowFPS, T::Flag, 0);
+  add(Key::Sys_DebugOverlay, T::Flag, 0);
+  add(Key::Sys_Lang, T::Number, 0);
+  add(Key::Data_CurrentChar, T::Number, 0);
+  add(Key::Data_CurrentCompanion, T::Number, 0);
+  add(Key::Data_Screws, T::Number, 0);
+  add(Key::Data_TotalJumps, T::Number, 0);
+  add(Key::Data_TotalScrews, T::Number, 0);
+  add(Key::Data_TotalDeaths, T::Number, 0);
+  add(Key::Data_DistanceTravelled, T::Number, 0);
+  add(Key::Data_EnemiesKilled, T::Number, 0);
+  add(Key::LAN_Victories, T::Number, 0);
+  add(Key::LAN_Defeats, T::Number, 0);
+  add(Key::LAN_Server_LastPort, T::Number, 5000);
+  add(Key::LAN_Client_LastIP, T::String, "127.0.0.1");
+  add(Key::LAN_Client_LastPort, T::Number, 5000);
 
   for (int c = 1; c <= kChapters; ++c)
     for (int l = 1; l <= kLevelsPerChapter; ++l) {
       const std::string lk = levelKey(c, l);
       for (std::string_view mode : kGameModes) {
-        add(levelRecordKey(mode, "Completed", lk), T::Flag, 0);
-        add(levelRecordKey(mode, "BestTime", lk), T::Number, -1);
-        if (mode != "Hardcore") add(levelRecordKey(mode, "BestDeaths", lk), T::Number, -1);
-        add(levelRecordKey(mode, "Medals", lk), T::String, std::string(kMedalNone));
+        addRecord(levelRecord(mode, LevelField::Completed, lk), T::Flag, 0);
+        addRecord(levelRecord(mode, LevelField::BestTime, lk), T::Number, -1);
+        if (mode != "Hardcore") addRecord(levelRecord(mode, LevelField::BestDeaths, lk), T::Number, -1);
+        addRecord(levelRecord(mode, LevelField::Medals, lk), T::String, std::string(kMedalNone));
       }
     }
   return t;
@@ -90,10 +92,17 @@ KeyTable buildTable(PlatformKind platform) {
 // The settings and the ranges their controls allow: the steppers' ends and steps (the settings
 // actions step within these), the switches, and the languages of the text tables.
 constexpr SettingRange kSettingRanges[] = {
-    {"Sys_MusicVol", 0, 10, 1},        {"Sys_SFXVol", 0, 10, 1},          {"Sys_Particles", 0, 3, 1},
-    {"Sys_Decorations", 0, 3, 1},      {"Sys_GamePadSensibility", 0.3, 0.7, 0.1},
-    {"Sys_GamePadVibration", 0, 10, 1}, {"Sys_FullScreen", 0, 1, 1},      {"Sys_PowerSave", 0, 1, 1},
-    {"Sys_ShowFPS", 0, 1, 1},          {"Sys_DebugOverlay", 0, 1, 1},     {"Sys_Lang", 0, 3, 1},
+    {Key::Sys_MusicVol.name(), 0, 10, 1},
+    {Key::Sys_SFXVol.name(), 0, 10, 1},
+    {Key::Sys_Particles.name(), 0, 3, 1},
+    {Key::Sys_Decorations.name(), 0, 3, 1},
+    {Key::Sys_GamePadSensibility.name(), 0.3, 0.7, 0.1},
+    {Key::Sys_GamePadVibration.name(), 0, 10, 1},
+    {Key::Sys_FullScreen.name(), 0, 1, 1},
+    {Key::Sys_PowerSave.name(), 0, 1, 1},
+    {Key::Sys_ShowFPS.name(), 0, 1, 1},
+    {Key::Sys_DebugOverlay.name(), 0, 1, 1},
+    {Key::Sys_Lang.name(), 0, 3, 1},
 };
 
 const KeyTable& table(PlatformKind platform) {
@@ -116,8 +125,8 @@ const SaveKeyDefault* findKey(PlatformKind platform, std::string_view key) {
 
 // The default as it is written now: the moment and the room fill the placeholders.
 Value liveDefault(engine::World& w, const SaveKeyDefault& d) {
-  if (d.key == "Sys_CurrentDate") return currentDateTime();
-  if (d.key == "Sys_RateQuestionTime") return kRateQuestionSeconds * w.roomSpeed;
+  if (d.key == Key::Sys_CurrentDate.name()) return currentDateTime();
+  if (d.key == Key::Sys_RateQuestionTime.name()) return kRateQuestionSeconds * w.roomSpeed;
   return d.value;
 }
 
@@ -130,6 +139,28 @@ std::string levelRecordKey(std::string_view mode, std::string_view field, std::s
   k.append(mode).append("_").append(field).append("_").append(lk);
   return k;
 }
+
+std::string_view levelFieldName(LevelField field) {
+  switch (field) {
+    case LevelField::Completed: return "Completed";
+    case LevelField::BestTime: return "BestTime";
+    case LevelField::BestDeaths: return "BestDeaths";
+    case LevelField::Medals: return "Medals";
+  }
+  return "";
+}
+
+LevelRecordKey levelRecord(std::string_view mode, LevelField field, std::string_view lk) {
+  return LevelRecordKey(levelRecordKey(mode, levelFieldName(field), lk));
+}
+
+LevelRecordKey levelRecord(std::string_view mode, LevelField field, int chapter, int level) {
+  return levelRecord(mode, field, levelKey(chapter, level));
+}
+
+void setSave(engine::World& w, SaveKey key, Value value) { saveGame(w).set(std::string(key.name()), std::move(value)); }
+
+void setSave(engine::World& w, const LevelRecordKey& key, Value value) { saveGame(w).set(key.name(), std::move(value)); }
 
 std::vector<SaveKeyDefault> saveKeyDefaults(engine::World& w) {
   std::vector<SaveKeyDefault> out = table(engine::services::platformKind(w)).defs;
@@ -154,7 +185,7 @@ std::string saveString(engine::World& w, std::string_view key) {
 }
 
 bool levelCompletedIn(const engine::ValueMap& save, std::string_view mode, int chapter, int level) {
-  const std::optional<double> v = save.number(levelRecordKey(mode, "Completed", levelKey(chapter, level)));
+  const std::optional<double> v = save.number(levelRecord(mode, LevelField::Completed, chapter, level).name());
   return v && engine::realEq(*v, 1);
 }
 
@@ -179,9 +210,9 @@ std::string timeOfDayText(double dateTime) {
 
 void setSaveStamps(engine::World& w) {
   auto& m = saveGame(w);
-  m.set("Sys_CurrentDate", currentDateTime());
-  m.set("Sys_CurrentBuildDate", timeOfDayText(kBuildDateTime));
-  m.set("Sys_CurrentVersion", std::string(kGameVersion));
+  m.set(std::string(Key::Sys_CurrentDate.name()), currentDateTime());
+  m.set(std::string(Key::Sys_CurrentBuildDate.name()), timeOfDayText(kBuildDateTime));
+  m.set(std::string(Key::Sys_CurrentVersion.name()), std::string(kGameVersion));
 }
 
 void Scr_Saving_ResetAll(engine::World& w) {
@@ -225,16 +256,16 @@ SettingsCheck Scr_Saving_ClampSettings(engine::World& w, std::string_view what) 
   SettingsCheck out;
   auto& m = saveGame(w);
   const PlatformKind platform = engine::services::platformKind(w);
-  auto logLine = [&](const std::string& text) {
-    w.log().debug("SAVING SYSTEM: " + std::string(what) + ": " + text);
+  auto logLine = [&](std::string_view code, const std::string& text) {
+    w.log().warning(code, "SAVING SYSTEM: " + std::string(what) + ": " + text);
   };
   for (const SettingRange& r : kSettingRanges) {
     const SaveKeyDefault* d = findKey(platform, r.key);
     const Value* v = m.find(r.key);
     if (!d || !v) continue;  // not a setting of this platform, or absent: the readers take the default
-    if (r.key == "Sys_Lang") {
+    if (r.key == Key::Sys_Lang.name()) {
       if (knownLanguage(*v, r)) continue;
-      logLine("\"Sys_Lang\" held " + shownValue(*v) + ", none of the game's languages; the language is asked again.");
+      logLine("save.language_unknown", "\"Sys_Lang\" held " + shownValue(*v) + ", none of the game's languages; the language is asked again.");
       m.set(std::string(r.key), d->value);
       out.languageUnknown = true;
       continue;
@@ -242,7 +273,7 @@ SettingsCheck Scr_Saving_ClampSettings(engine::World& w, std::string_view what) 
     if (!v->isNumber()) continue;
     const double was = v->num(), now = withinRange(r, was, d->value.num());
     if (now == was) continue;
-    logLine("\"" + std::string(r.key) + "\" held " + shownValue(*v) + ", outside " + engine::numToText(r.lower) +
+    logLine("save.setting_out_of_range", "\"" + std::string(r.key) + "\" held " + shownValue(*v) + ", outside " + engine::numToText(r.lower) +
             " to " + engine::numToText(r.upper) + (r.step == 1 ? " in whole steps" : "") + "; it is now " +
             engine::numToText(now) + ".");
     m.set(std::string(r.key), now);

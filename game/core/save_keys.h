@@ -2,6 +2,7 @@
 // The one table of save keys: every key of the save map with its type and default, by platform,
 // and the operations that write the defaults.
 #include <array>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,66 @@ std::string levelKey(int chapter, int level);
 // "SP_" + mode + "_" + field + "_" + levelKey: "SP_Story_BestTime_C1_Lvl1".
 std::string levelRecordKey(std::string_view mode, std::string_view field, std::string_view levelKey);
 
+// --- typed keys ---
+// Every key of the table below that is not a per-level record, by its name in the save. The
+// table is built from these constants, and a test checks that every such key of the table has
+// one. Code names a key as Key::Sys_MusicVol: a misspelt typed key fails to compile, where a
+// misspelt text only reads the default. The text API (saveNumber(w, "Sys_MusicVol")) still works.
+#define QUORVEL_SAVE_KEYS(X)                                                                                  \
+  X(Sys_CurrentDate) X(Sys_CurrentBuildDate) X(Sys_CurrentVersion) X(Sys_WelcomeMessageFull) X(Sys_FirstTime) \
+  X(Sys_GPCFirstTime) X(Sys_GPCUseServices) X(Sys_RateQuestion) X(Sys_RateQuestionTime) X(Sys_MusicVol)       \
+  X(Sys_SFXVol) X(Sys_Particles) X(Sys_Decorations) X(Sys_GamePadVibration) X(Sys_GamePadSensibility)         \
+  X(Sys_FullScreen) X(Sys_PowerSave) X(Sys_ShowFPS) X(Sys_DebugOverlay) X(Sys_Lang) X(Data_CurrentChar)       \
+  X(Data_CurrentCompanion) X(Data_Screws) X(Data_TotalJumps) X(Data_TotalScrews) X(Data_TotalDeaths)          \
+  X(Data_DistanceTravelled) X(Data_EnemiesKilled) X(LAN_Victories) X(LAN_Defeats) X(LAN_Server_LastPort)      \
+  X(LAN_Client_LastIP) X(LAN_Client_LastPort)
+
+// A key of the table, by name. Only Key's constants make one.
+class SaveKey {
+ public:
+  constexpr std::string_view name() const { return name_; }
+  constexpr bool operator==(const SaveKey&) const = default;
+
+ private:
+  friend struct Key;
+  constexpr explicit SaveKey(std::string_view name) : name_(name) {}
+  std::string_view name_;
+};
+
+struct Key {
+#define QUORVEL_SAVE_KEY_CONSTANT(name) static constexpr SaveKey name{#name};
+  QUORVEL_SAVE_KEYS(QUORVEL_SAVE_KEY_CONSTANT)
+#undef QUORVEL_SAVE_KEY_CONSTANT
+};
+
+// Every constant of Key, in the table's order.
+inline constexpr SaveKey kAllSaveKeys[] = {
+#define QUORVEL_SAVE_KEY_ENTRY(name) Key::name,
+    QUORVEL_SAVE_KEYS(QUORVEL_SAVE_KEY_ENTRY)
+#undef QUORVEL_SAVE_KEY_ENTRY
+};
+
+// The records kept per mode and level.
+enum class LevelField { Completed, BestTime, BestDeaths, Medals };
+// The field's name in its keys ("BestTime").
+std::string_view levelFieldName(LevelField field);
+
+// A per-level record key, composed by levelRecord only.
+class LevelRecordKey {
+ public:
+  const std::string& name() const { return name_; }
+
+ private:
+  friend LevelRecordKey levelRecord(std::string_view mode, LevelField field, std::string_view levelKey);
+  explicit LevelRecordKey(std::string name) : name_(std::move(name)) {}
+  std::string name_;
+};
+// The key of a record of level `level` of `chapter` in a mode ("Story", ...; the session's mode
+// text as it stands): levelRecord("Story", LevelField::BestTime, 1, 1) is "SP_Story_BestTime_C1_Lvl1".
+LevelRecordKey levelRecord(std::string_view mode, LevelField field, int chapter, int level);
+// The same for a level key given as text ("C1_Lvl1", as a level room's name spells it).
+LevelRecordKey levelRecord(std::string_view mode, LevelField field, std::string_view levelKey);
+
 enum class SaveKeyType { Number, String, Flag };
 
 struct SaveKeyDefault {
@@ -52,6 +113,13 @@ bool isSaveKey(engine::services::PlatformKind platform, std::string_view key);
 // key's default; a key outside the table reads as 0 or "".
 double saveNumber(engine::World& w, std::string_view key);
 std::string saveString(engine::World& w, std::string_view key);
+inline double saveNumber(engine::World& w, SaveKey key) { return saveNumber(w, key.name()); }
+inline std::string saveString(engine::World& w, SaveKey key) { return saveString(w, key.name()); }
+inline double saveNumber(engine::World& w, const LevelRecordKey& key) { return saveNumber(w, key.name()); }
+inline std::string saveString(engine::World& w, const LevelRecordKey& key) { return saveString(w, key.name()); }
+// Writes a key of the save map (the file is written by Scr_SaveGame).
+void setSave(engine::World& w, SaveKey key, engine::Value value);
+void setSave(engine::World& w, const LevelRecordKey& key, engine::Value value);
 
 // Whether the save marks level `level` of `chapter` as completed in `mode`: its completion key
 // holds the number 1 (within the engine's tolerance). Anything else, absent or text included,

@@ -6,6 +6,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/input/input.h"
 #include "engine/services/platform.h"
+#include "game/core/core_hooks.h"
 #include "game/core/font_glyphs.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
@@ -13,8 +14,6 @@
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
 #include "game/core/text.h"
-#include "game/ui/button_actions.h"
-#include "game/ui/button_sys.h"
 
 namespace quorvel {
 
@@ -26,20 +25,29 @@ constexpr int kWhite = 16777215;
 
 constexpr int kWelcomeTextId = -6;
 
-void logSave(engine::World& w, std::string_view text) {
+std::string saveText(std::string_view text) {
   std::string line = "SAVING SYSTEM: ";
   line.append(text);
-  w.log().debug(line);
+  return line;
 }
 
-bool saveFlag(engine::World& w, std::string_view key) { return saveNumber(w, key) >= 0.5; }
+// The lines the save's start-up writes as they are quoted, and its problems with their codes.
+void logSave(engine::World& w, std::string_view text) { w.log().info(saveText(text)); }
+void warnSave(engine::World& w, std::string_view code, std::string_view text) { w.log().warning(code, saveText(text)); }
 
-// The one widget of the run: persistent, at its depth under Obj_God.
-void createButtonSys(engine::World& w) {
-  if (Obj_ButtonSys* b = w.create<Obj_ButtonSys>(0, 0)) {
-    b->depth = kButtonSysDepth;
-    b->persistent = true;
-  }
+bool saveFlag(engine::World& w, SaveKey key) { return saveNumber(w, key) >= 0.5; }
+
+StartupButton textButton(int index, double y, std::string label, StartupChoice choice, engine::Value param) {
+  StartupButton b;
+  b.index = index;
+  b.x = 640;
+  b.y = y;
+  b.scale = 3;
+  b.row = index;
+  b.label = std::move(label);
+  b.choice = choice;
+  b.param = std::move(param);
+  return b;
 }
 
 // A save of enough keys is taken whatever keys it holds; the keys of the table it lacks (an older
@@ -48,7 +56,7 @@ void createButtonSys(engine::World& w) {
 bool completeSave(engine::World& w, std::string_view what) {
   const int added = Scr_Saving_FillMissingKeys(w);
   if (added == 0) return false;
-  logSave(w, std::string(what) + " lacked " + std::to_string(added) + " keys of the table; they now hold their defaults.");
+  warnSave(w, "save.keys_missing", std::string(what) + " lacked " + std::to_string(added) + " keys of the table; they now hold their defaults.");
   return true;
 }
 
@@ -100,7 +108,7 @@ void coldStart(engine::World& w) {
 
   Scr_BuildFonts(w);
   Scr_StopGamepadVibration(w);
-  createButtonSys(w);
+  createWidget(w);
   saveGame(w) = engine::ValueMap{};
 
   FoundSave found = saveFileExists(w) ? loadExistingSave(w) : FoundSave::None;
@@ -113,11 +121,11 @@ void coldStart(engine::World& w) {
       logSave(w,
               "El archivo de guardado NO fue atualizado con exito. (El usuario cambio el archivo o no es valido. Borrando "
               "y creando de 0)");
-      logSave(w, "the save file that was not taken is kept as " + saveBackupPath(w) + ".");
+      warnSave(w, "save.moved_aside", "the save file that was not taken is kept as " + saveBackupPath(w) + ".");
       found = FoundSave::None;
     } else {
       // Writing the defaults now would replace the only copy: keep it, as a file that cannot be read.
-      logSave(w, "the save file is not taken and could not be moved aside (" + err + ").");
+      w.log().error("save.move_aside_failed", saveText("the save file is not taken and could not be moved aside (" + err + ")."));
       holdSaves(w, "it was not taken and could not be moved aside: " + err);
       found = FoundSave::Unreadable;
     }
@@ -139,7 +147,7 @@ void coldStart(engine::World& w) {
     case FoundSave::Unreadable:
       // The player's file is kept for the next start; this run plays on the defaults, which the
       // held saves do not write, and asks for the language as a first start does.
-      logSave(w, "playing on the defaults; the language picker opens as on a first start.");
+      warnSave(w, "save.playing_on_defaults", "playing on the defaults; the language picker opens as on a first start.");
       Scr_Saving_ResetAll(w);
       w.create<Obj_LanguagePick>(0, 0);
       break;
@@ -161,17 +169,16 @@ void Obj_GameInit::onCreate() {
 
 void Obj_LanguagePick::onCreate() {
   engine::World& w = world();
-  Scr_ButtonSys_Reset(w, pickerButtonStyle(w));
-  Scr_ButtonSys_AddButton(w, 0, 640, 260, 3, 3, 0, 0, kButtonText, ButtonContent::label("ENGLISH"), Action_PickLanguage, 0);
-  Scr_ButtonSys_AddButton(w, 1, 640, 360, 3, 3, 0, 1, kButtonText, ButtonContent::label("ESPAÑOL"), Action_PickLanguage, 1);
-  Scr_ButtonSys_AddButton(w, 2, 640, 460, 3, 3, 0, 2, kButtonText, ButtonContent::label("FRANÇAIS"), Action_PickLanguage,
-                          3);
+  resetWidget(w, StartupLook::Picker);
+  addStartupButton(w, textButton(0, 260, "ENGLISH", StartupChoice::PickLanguage, 0));
+  addStartupButton(w, textButton(1, 360, "ESPAÑOL", StartupChoice::PickLanguage, 1));
+  addStartupButton(w, textButton(2, 460, "FRANÇAIS", StartupChoice::PickLanguage, 3));
 }
 
 void Obj_Mesg_GameFirstTime::onCreate() {
   engine::World& w = world();
-  Scr_ButtonSys_Reset(w, messageButtonStyle(w));
-  Scr_ButtonSys_AddButton(w, 0, 640, 620, 3, 3, 0, 0, kButtonText, ButtonContent::label("   OK   "), Action_WelcomeOK, -1);
+  resetWidget(w, StartupLook::Message);
+  addStartupButton(w, textButton(0, 620, "   OK   ", StartupChoice::WelcomeOK, -1.0));
 }
 
 void Obj_Mesg_GameFirstTime::onDraw() {
@@ -185,7 +192,7 @@ void Obj_Mesg_GameFirstTime::onDraw() {
 }
 
 void Scr_WelcomeDecision(engine::World& w) {
-  if (saveFlag(w, "Sys_WelcomeMessageFull")) {
+  if (saveFlag(w, Key::Sys_WelcomeMessageFull)) {
     w.create<Obj_Mesg_GameFirstTime>(0, 0);
     return;
   }
@@ -210,14 +217,14 @@ void Scr_CloudRestore(engine::World& w, std::string_view cloudText) {
   bool askLanguage = false;
   if (!copy || copy->size() < static_cast<std::size_t>(kMinSaveKeys)) {
     if (copy) why = std::to_string(copy->size()) + " keys";
-    logSave(w, "the cloud copy was not restored (" + why + "); the local save stays");
+    warnSave(w, "save.cloud_copy_refused", "the cloud copy was not restored (" + why + "); the local save stays");
   } else {
     saveGame(w) = std::move(*copy);
     completeSave(w, "the restored copy");
     askLanguage = Scr_Saving_ClampSettings(w, "the restored copy").languageUnknown;
   }
   // Either way the restore is not offered again.
-  saveGame(w).set("Sys_GPCFirstTime", 0);
+  setSave(w, Key::Sys_GPCFirstTime, 0);
   Scr_SaveGame(w);
   // A copy without a language the game knows goes through the picker, which then opens the menu.
   w.gotoRoom(askLanguage ? kRoomLangPick : kRoomMenu);

@@ -20,7 +20,7 @@ void Scr_Steam_Screenshot(engine::World& w) {
   // The store reads the file when it is handed over, so that waits until the picture is on disk.
   display.requestScreenshot(file, [&w, file, width, height](bool saved) {
     if (!saved) {
-      w.log().debug("STORE: the screenshot could not be saved to " + file + "; nothing sent");
+      w.log().error("store.screenshot_failed", "STORE: the screenshot could not be saved to " + file + "; nothing sent");
       return;
     }
     engine::services::of(w).store().sendScreenshot(file, width, height);
@@ -56,18 +56,18 @@ void Scr_Steam_Async_GetPicPreview(engine::World& w, PreviewCaller caller, const
   engine::gfx::SpriteBank& bank = w.gfx().bank();
   if (caller.preview_sprite != engine::kNoSprite && !bank.removeFileSprite(w.assets(), caller.preview_sprite) &&
       w.assets().spriteDef(caller.preview_sprite))
-    w.log().debug("STORE: the preview sprite " + w.assets().spriteName(caller.preview_sprite) +
+    w.log().warning("store.preview_is_content", "STORE: the preview sprite " + w.assets().spriteName(caller.preview_sprite) +
                   " is declared content; it is no longer the preview but is kept");
   caller.preview_sprite = engine::kNoSprite;
 
   const auto path = e.data.string("path");
   if (!path || !isPlainFile(*path)) {
-    w.log().debug("STORE: the preview download names no readable file (\"" + printable(path.value_or("")) +
+    w.log().warning("store.preview_unreadable", "STORE: the preview download names no readable file (\"" + printable(path.value_or("")) +
                   "\"); no preview shown");
     return;
   }
   caller.preview_sprite = bank.addFromFile(w.assets(), *path, 0, 0);
-  if (caller.preview_sprite == engine::kNoSprite) w.log().debug("STORE: the preview " + *path + " is not a picture; no preview shown");
+  if (caller.preview_sprite == engine::kNoSprite) w.log().warning("store.preview_not_a_picture", "STORE: the preview " + *path + " is not a picture; no preview shown");
 }
 
 }  // namespace quorvel

@@ -1,9 +1,11 @@
 // The three lookups and the texts they compose at the call.
 #include "game/core/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/mathutil.h"
+#include "engine/gfx/renderer.h"
 #include "engine/services/game_services.h"
 #include "engine/services/platform.h"
 #include "game/core/globals.h"
@@ -249,6 +251,16 @@ std::string Scr_Trans_GooglePlayMessaged(engine::World& world, int id) {
   std::string out;
   if (plainLookup(tables(world).googlePlay, id, lang, out)) out = kNoTranslation;  // no composed rows
   return out;
+}
+
+void Scr_DrawTextFit(engine::World& w, double X, double Y, double W, double LMarg, double RMarg, std::string_view Text,
+                     int Font, double VSep, double XScale, double YScale) {
+  engine::gfx::Renderer& g = w.gfx();
+  g.setFont(Font);
+  if (XScale == 0 || YScale == 0) return;  // nothing to see, and no width to wrap at
+  const double sep = g.textHeight("W") + VSep;
+  const double wrap = std::max(0.0, (W - LMarg - RMarg) / std::fabs(XScale));
+  g.drawTextExtTransformed(X + LMarg, Y, Text, sep, wrap, XScale, YScale, 0);
 }
 
 }  // namespace quorvel

@@ -47,6 +47,13 @@ struct TextSources {
 };
 TextSources& textSources(engine::World& world);
 
+// Draws a text wrapped to W less both margins at (X + LMarg, Y) in the current colour and
+// alignment; sets the current font to Font (it stays set). Lines stand (height of "W" + VSep) x
+// YScale apart; "\n" starts a new line, and a single word wider than the wrap width keeps a line
+// of its own.
+void Scr_DrawTextFit(engine::World& w, double X, double Y, double W, double LMarg, double RMarg, std::string_view Text,
+                     int Font, double VSep, double XScale, double YScale);
+
 // The fee in screws for skipping the level of a level room ("Room_C<chapter>_Lvl<level>"):
 // 80 in chapter 1, 80 more for every chapter after it. A room name without a chapter digit in
 // its 7th character is charged as chapter 1.

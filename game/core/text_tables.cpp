@@ -113,7 +113,7 @@ struct Reporter {
   int problems = 0;
   void say(const std::string& where, const std::string& what) {
     ++problems;
-    log.debug("CONTENT: " + file + ": " + where + ": " + what);
+    log.error("content.text_table", "CONTENT: " + file + ": " + where + ": " + what);
   }
 };
 

@@ -10,6 +10,7 @@
 #include "game/core/build_settings.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
+#include "game/core/session.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
 #include "game/core/startup.h"
@@ -133,7 +134,7 @@ ButtonActionFn show(int section) {
 
 ButtonActionFn pickMode(std::string mode) {
   return [mode = std::move(mode)](const ButtonPress& p) {
-    if (Obj_God* god = p.world.first<Obj_God>()) god->OnePlayer_GameMode = mode;
+    if (GameSession* game = session(p.world)) game->OnePlayer_GameMode = mode;
     showMenuScreen(p.world, Section_ChapterSelector);
     return kDone;
   };
@@ -141,23 +142,23 @@ ButtonActionFn pickMode(std::string mode) {
 
 AfterAction backToMainMenu(const ButtonPress& p) {
   engine::World& w = p.world;
-  if (Obj_God* god = w.first<Obj_God>(); god && god->MenuSection == Section_Settings) Scr_SaveGame(w);
+  if (GameSession* game = session(w); game && game->MenuSection == Section_Settings) Scr_SaveGame(w);
   showMenuScreen(w, Section_MainMenu);
   return kDone;
 }
 
 AfterAction pickChapter(const ButtonPress& p) {
-  if (Obj_God* god = p.world.first<Obj_God>()) god->CurrentChapter = static_cast<int>(p.param.num());
+  if (GameSession* game = session(p.world)) game->CurrentChapter = static_cast<int>(p.param.num());
   showMenuScreen(p.world, Section_ChallengeSelector);
   return kDone;
 }
 
 AfterAction pickChallenge(const ButtonPress& p) {
   engine::World& w = p.world;
-  const Obj_God* god = w.first<Obj_God>();
-  if (!god) return kDone;
+  const GameSession* game = session(w);
+  if (!game) return kDone;
   // The room change empties the widget; the screen is not built again.
-  w.gotoRoom("Room_C" + std::to_string(god->CurrentChapter) + "_Lvl" + paramText(p.param));
+  w.gotoRoom("Room_C" + std::to_string(game->CurrentChapter) + "_Lvl" + paramText(p.param));
   return kDone;
 }
 
@@ -284,12 +285,12 @@ AfterAction runButtonAction(engine::World& w, Obj_ButtonSys& widget, ButtonActio
 }
 
 void showMenuScreen(engine::World& w, int section) {
-  Obj_God* god = w.first<Obj_God>();
-  if (!god) {
+  GameSession* game = session(w);
+  if (!game) {
     w.log().warning("buttons.no_god", "BUTTONS: no Obj_God to show menu screen " + std::to_string(section));
     return;
   }
-  god->MenuSection = section;
+  game->MenuSection = section;
   if (Obj_MenuSelector* sel = w.first<Obj_MenuSelector>()) sel->BuildMenuScreen();
 }
 

@@ -415,16 +415,6 @@ void Scr_ButtonSys_Clear(engine::World& w) {
   if (Obj_ButtonSys* b = widget(w, "Scr_ButtonSys_Clear")) b->Clear();
 }
 
-void Scr_DrawTextFit(engine::World& w, double X, double Y, double W, double LMarg, double RMarg, std::string_view Text,
-                     int Font, double VSep, double XScale, double YScale) {
-  gfx::Renderer& g = w.gfx();
-  g.setFont(Font);
-  if (XScale == 0 || YScale == 0) return;  // nothing to see, and no width to wrap at
-  const double sep = g.textHeight("W") + VSep;
-  const double wrap = std::max(0.0, (W - LMarg - RMarg) / std::fabs(XScale));
-  g.drawTextExtTransformed(X + LMarg, Y, Text, sep, wrap, XScale, YScale, 0);
-}
-
 // ---------------------------------------------------------------- registration
 
 void registerButtonSys(engine::World& w) {

@@ -16,6 +16,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/value.h"
 #include "engine/core/world.h"
+#include "game/core/text.h"
 #include "game/ui/button_actions.h"
 
 namespace quorvel {
@@ -161,12 +162,7 @@ void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, do
                              engine::Value param = -1.0);
 void Scr_ButtonSys_Clear(engine::World& w);
 
-// Draws a text wrapped to W less both margins at (X + LMarg, Y) in the current colour and
-// alignment; sets the current font to Font (it stays set). Lines stand (height of "W" + VSep) x
-// YScale apart; "\n" starts a new line, and a single word wider than the wrap width keeps a line
-// of its own.
-void Scr_DrawTextFit(engine::World& w, double X, double Y, double W, double LMarg, double RMarg, std::string_view Text,
-                     int Font, double VSep, double XScale, double YScale);
+// Scr_DrawTextFit, the wrapped text the widget's screens draw, is in game/core/text.h.
 
 // Where the pointer stands this frame (interface layer): the first touch while it is down or has
 // just lifted, the mouse otherwise; `released` is a left-button release or the end of a tap.

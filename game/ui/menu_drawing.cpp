@@ -6,7 +6,7 @@
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/core/globals.h"
-#include "game/core/god.h"
+#include "game/core/session.h"
 #include "game/core/records.h"
 #include "game/core/save_keys.h"
 #include "game/core/text.h"
@@ -47,7 +47,7 @@ std::string menuPathLine(engine::World& w, int section) {
 std::optional<int> menuDescriptionId(engine::World& w, int section, const MenuSelection& sel) {
   const int r = sel.vert;
   const ButtonAction a = sel.action;
-  const Obj_God* god = w.first<Obj_God>();
+  const GameSession* game = session(w);
   switch (section) {
     case Section_MainMenu: {
       static constexpr int kByRow[] = {0, -2, -2, 3, 4, 44, 45, 5, 6};
@@ -58,7 +58,7 @@ std::optional<int> menuDescriptionId(engine::World& w, int section, const MenuSe
       if (r >= 0 && r <= 5) return 24 + r;
       if (r == 6) return svc::isPhone(svc::platformKind(w)) ? 31 : 30;
       if (r >= 7 && r <= 9) return 32 + (r - 7);
-      if (r == 10) return god && god->InLevel ? 42 : 11;
+      if (r == 10) return game && game->InLevel ? 42 : 11;
       return std::nullopt;
     case Section_SinglePlayer:
       if (r >= 0 && r <= 3) return 7 + r;
@@ -72,7 +72,7 @@ std::optional<int> menuDescriptionId(engine::World& w, int section, const MenuSe
     case Section_ChallengeSelector:
       if (a == Action_PickChallenge) return 20;
       if (a == Action_BackToChapters) return 11;
-      if (a == Action_None) return god && god->CurrentChapter == 8 && r + 1 > 8 ? -2 : -3;
+      if (a == Action_None) return game && game->CurrentChapter == 8 && r + 1 > 8 ? -2 : -3;
       return std::nullopt;
     case Section_GameServices:
       switch (a) {
@@ -170,10 +170,10 @@ void drawSettingNames(engine::World& w) {
                     globals(w).Font_MainMenu, 0, 1.2, 1.2);
 }
 
-void drawLevelPanel(engine::World& w, const MenuFrame& f, const Obj_God& god, int level) {
+void drawLevelPanel(engine::World& w, const MenuFrame& f, const GameSession& game, int level) {
   engine::gfx::Renderer& g = w.gfx();
-  const std::string& mode = god.OnePlayer_GameMode;
-  const int chapter = god.CurrentChapter;
+  const std::string& mode = game.OnePlayer_GameMode;
+  const int chapter = game.CurrentChapter;
   g.setColour(kMenuWhite);
   align(w, HAlign::Centre, VAlign::Top);
   paneText(w, f, f.DescXStart - 30, f.CamY + 120, Scr_Trans_Menu_Descriptions(w, 21));
@@ -195,10 +195,10 @@ void drawLevelPanel(engine::World& w, const MenuFrame& f, const Obj_God& god, in
   }
 }
 
-void drawHeaderAndPane(engine::World& w, const Obj_God& god) {
+void drawHeaderAndPane(engine::World& w, const GameSession& game) {
   engine::gfx::Renderer& g = w.gfx();
   const MenuFrame f = menuFrame(w);
-  const int section = god.MenuSection;
+  const int section = game.MenuSection;
 
   g.setColour(kMenuWhite);
   align(w, HAlign::Left, VAlign::Top);
@@ -212,7 +212,7 @@ void drawHeaderAndPane(engine::World& w, const Obj_God& god) {
   if (!sel.hasButtons) return;
   if (section == Section_Settings) drawSettingNames(w);
   if (section == Section_ChallengeSelector && sel.action == Action_PickChallenge)
-    drawLevelPanel(w, f, god, sel.vert + 1);
+    drawLevelPanel(w, f, game, sel.vert + 1);
   if (auto id = menuDescriptionId(w, section, sel)) {
     g.setColour(kMenuWhite);
     align(w, HAlign::Centre, VAlign::Top);
@@ -265,14 +265,14 @@ void drawDeleteWarning(engine::World& w) {
 }  // namespace
 
 void drawMenuSelector(engine::World& w) {
-  const Obj_God* god = w.first<Obj_God>();
-  if (!god) return;
+  const GameSession* game = session(w);
+  if (!game) return;
   w.gfx().setFont(globals(w).Font_MainMenu);
-  switch (god->MenuSection) {
+  switch (game->MenuSection) {
     case Section_Credits: drawCredits(w); break;
     case Section_Statistics: drawStatistics(w); break;
     case Section_DeleteSaveGame: drawDeleteWarning(w); break;
-    default: drawHeaderAndPane(w, *god); break;
+    default: drawHeaderAndPane(w, *game); break;
   }
 }
 

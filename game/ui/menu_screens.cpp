@@ -6,7 +6,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/services/services.h"
 #include "game/core/globals.h"
-#include "game/core/god.h"
+#include "game/core/session.h"
 #include "game/core/save_keys.h"
 #include "game/core/text.h"
 
@@ -81,10 +81,10 @@ struct GodView {
 
 GodView godView(engine::World& w) {
   GodView v;
-  if (const Obj_God* god = w.first<Obj_God>()) {
-    v.mode = god->OnePlayer_GameMode;
-    v.chapter = god->CurrentChapter;
-    v.inLevel = god->InLevel;
+  if (const GameSession* game = session(w)) {
+    v.mode = game->OnePlayer_GameMode;
+    v.chapter = game->CurrentChapter;
+    v.inLevel = game->InLevel;
   }
   return v;
 }

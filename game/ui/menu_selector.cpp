@@ -1,6 +1,6 @@
 #include "game/ui/menu_selector.h"
 
-#include "game/core/god.h"
+#include "game/core/session.h"
 #include "game/ui/menu_drawing.h"
 #include "game/ui/menu_screens.h"
 #include "game/ui/shop_buttons.h"
@@ -15,9 +15,9 @@ void Obj_MenuSelector::onCreate() {
 }
 
 void Obj_MenuSelector::BuildMenuScreen() {
-  const Obj_God* god = world().first<Obj_God>();
-  if (!god) return;
-  build(god->MenuSection);
+  const GameSession* game = session(world());
+  if (!game) return;
+  build(game->MenuSection);
 }
 
 void Obj_MenuSelector::BuildMainMenu() { build(Section_MainMenu); }

@@ -14,7 +14,7 @@
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/content_check.h"
 #include "engine/rooms/rooms.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "support/tiled_cli.h"

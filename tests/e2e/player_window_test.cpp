@@ -25,7 +25,7 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/platformer/player.h"
 #include "support/test_world.h"

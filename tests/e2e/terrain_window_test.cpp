@@ -21,7 +21,7 @@
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/placeholder.h"
 #include "engine/sdl/app.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "support/test_world.h"
 
 #include "support/e2e.h"

@@ -4,7 +4,7 @@
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/rooms.h"
 #include "game/core/demo_kinds.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"

@@ -10,7 +10,7 @@
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/recording_renderer.h"
 #include "engine/services/services.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
 #include "game/core/startup.h"

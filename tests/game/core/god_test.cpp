@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/platformer/controller.h"
 #include "game/core/save_file.h"
@@ -60,13 +60,13 @@ TEST(God, CreationOnTheDesktop) {
   Obj_God* god = w.makeGod();
   EXPECT_EQ(god->depth, -1000000);
   EXPECT_TRUE(god->persistent);
-  EXPECT_EQ(god->OnePlayer_GameMode, "Story");
-  EXPECT_EQ(god->MenuSection, 0);
-  EXPECT_EQ(god->CurrentChapter, 1);
-  EXPECT_EQ(god->CurrentLevel, engine::Value(""));
-  EXPECT_EQ(god->InLevel, 0);
+  EXPECT_EQ(god->session().OnePlayer_GameMode, "Story");
+  EXPECT_EQ(god->session().MenuSection, 0);
+  EXPECT_EQ(god->session().CurrentChapter, 1);
+  EXPECT_EQ(god->session().CurrentLevel, engine::Value(""));
+  EXPECT_EQ(god->session().InLevel, 0);
   EXPECT_EQ(god->CurrentMusic, -1);
-  EXPECT_EQ(god->ActivatePause, 0);
+  EXPECT_EQ(god->session().ActivatePause, 0);
   EXPECT_EQ(god->RateQuestionTimeLeft, 1234);
   {
     GodWorld fresh;  // a save without the key plays with the default: 300 seconds of frames
@@ -201,7 +201,7 @@ TEST(God, AndroidCreationWithoutTheServicesGoesToTheMenuAndLoadsAVideo) {
   Obj_God* god = w.makeGod();
   EXPECT_EQ(god->cloud_sync, 1);
   EXPECT_EQ(god->cloud_sync_id, -1);
-  EXPECT_EQ(god->cloud_save_id, -1);
+  EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, -1);
   EXPECT_EQ(god->ads_app_id, quorvel::build::kAdsAppId);
   EXPECT_EQ(god->rewarded_id, quorvel::build::kRewardedUnitId);
   EXPECT_EQ(god->rewarded_loaded, 0);
@@ -250,7 +250,7 @@ TEST(God, RewardedVideoOutcomes) {
     GodWorld w(svc::PlatformKind::Android);
     w.save().set("Sys_GPCUseServices", 0);
     Obj_God* god = w.makeGod();
-    god->OnePlayer_GameMode = "Mirror";
+    god->session().OnePlayer_GameMode = "Mirror";
     w.go(c.room);
     auto* pause = w.create<Obj_PauseMenu>(0, 0);
     ASSERT_EQ(god->rewarded_loaded, 1) << c.what;
@@ -349,7 +349,7 @@ TEST(God, SignInAnswerStartsTheSynchronisationWhenItComesFirst) {
   gs.isAvailable = true;
   Obj_God* god = w.makeGod();
   god->cloud_sync = 0;
-  god->MenuSection = 1;  // the poll is closed; only the answer can start it
+  god->session().MenuSection = 1;  // the poll is closed; only the answer can start it
   gs.isSignedIn = true;
   gs.answerSignIn("ANA", "42");
   w.step();
@@ -360,14 +360,14 @@ TEST(God, UploadAnswerClearsItsRequestAndDesktopIgnoresAnswers) {
   GodWorld w(svc::PlatformKind::Android);
   w.save().set("Sys_GPCUseServices", 0);
   Obj_God* god = w.makeGod();
-  god->cloud_save_id = 7;
+  quorvel::saveFileState(w).cloudSaveRequest = 7;
   auto& gs = w.services().gameServicesStandIn();
   gs.answerCloud(8, 0);
   w.step();
-  EXPECT_EQ(god->cloud_save_id, 7);
+  EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, 7);
   gs.answerCloud(7, -1);
   w.step();
-  EXPECT_EQ(god->cloud_save_id, -1);
+  EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, -1);
 
   GodWorld d;
   Obj_God* dg = d.makeGod();
@@ -383,8 +383,8 @@ TEST(God, ComposedTextsReadItsFields) {
   ASSERT_TRUE(sources.god);
   EXPECT_FALSE(sources.god(w).has_value());
   Obj_God* god = w.makeGod();
-  god->OnePlayer_GameMode = "Hardcore";
-  god->CurrentChapter = 4;
+  god->session().OnePlayer_GameMode = "Hardcore";
+  god->session().CurrentChapter = 4;
   god->gp_pname = "Ana";
   auto f = sources.god(w);
   ASSERT_TRUE(f.has_value());

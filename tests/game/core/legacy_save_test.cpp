@@ -166,7 +166,7 @@ TEST(LegacySave, OlderValuesPassOverAsTheyAreAndMissingOnesTakeDefaults) {
 
 TEST(LegacySave, UpgradeSavesTwice) {
   SaveWorld w(PlatformKind::Android);
-  w.signInWithGod();
+  w.signInWithSession();
   quorvel::Scr_UpdateSaveFile(w, olderSave());
   EXPECT_EQ(w.services().cloudSaves.size(), 2u);
 }

@@ -190,7 +190,7 @@ TEST(SaveFile, MissingFileLoadsNothing) {
 // defaults held in memory; only deleting it (or a later start that reads it) lifts that.
 TEST(SaveFile, UnreadableFileIsKeptAndNotOverwritten) {
   SaveWorld w(PlatformKind::Android);
-  w.signInWithGod();
+  w.signInWithSession();
   std::filesystem::create_directory(w.savePath());  // something there that cannot be read as a file
   EXPECT_EQ(quorvel::Scr_LoadGame(w), LoadResult::Unreadable);
   EXPECT_TRUE(saveGame(w).empty());
@@ -227,11 +227,11 @@ TEST(SaveFile, FailedWriteIsLoggedAndKeepsTheOldFile) {
 }
 
 // The cloud copy goes up only on Android, with the network, the services available, the player
-// signed in and the game-wide controller present; it is the file's text itself.
+// signed in and the session open (the game-wide controller present); it is the file's text itself.
 TEST(SaveFile, CloudUploadConditions) {
   struct Case {
     PlatformKind kind;
-    bool network, available, signedIn, god, uploads;
+    bool network, available, signedIn, session, uploads;
   } cases[] = {
       {PlatformKind::Android, true, true, true, true, true},
       {PlatformKind::Android, false, true, true, true, false},
@@ -247,18 +247,21 @@ TEST(SaveFile, CloudUploadConditions) {
     gs.isAvailable = c.available;
     gs.isSignedIn = c.signedIn;
     engine::services::platform(w).networkConnected = c.network;
-    testing_support::GodStandIn* god = c.god ? w.addGod() : nullptr;
+    if (c.session) w.openSession();
     saveGame(w).set("Data_Screws", 5.0);
     ASSERT_TRUE(quorvel::Scr_SaveGame(w));
-    ASSERT_TRUE(quorvel::Scr_SaveGame(w));
+    const quorvel::SaveResult last = quorvel::Scr_SaveGame(w);
+    ASSERT_TRUE(last);
     if (!c.uploads) {
       EXPECT_TRUE(gs.cloudSaves.empty());
+      EXPECT_EQ(last.cloudRequest, -1);
       continue;
     }
     ASSERT_EQ(gs.cloudSaves.size(), 2u) << "every save uploads again";
     EXPECT_EQ(gs.cloudSaves.back().text, readFile(w.savePath()));
     EXPECT_EQ(gs.cloudSaves.back().description, "Quorvel Android save game");
-    EXPECT_EQ(god->cloud_save_id, gs.cloudSaves.back().requestId);
+    EXPECT_EQ(last.cloudRequest, gs.cloudSaves.back().requestId);
+    EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, last.cloudRequest);
     EXPECT_NE(gs.cloudSaves[0].requestId, gs.cloudSaves[1].requestId);
     EXPECT_EQ(*quorvel::readSaveText(gs.cloudSaves.back().text), saveGame(w));
   }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/core/files.h"
 #include "game/core/save_file.h"
@@ -80,7 +82,7 @@ TEST(SaveKeys, RateTimerFollowsTheRunningRoomSpeed) {
 
 TEST(SaveKeys, ResetKeepsForeignKeysAndSavesTwice) {
   SaveWorld w(PlatformKind::Android);
-  auto* god = w.signInWithGod();
+  w.signInWithSession();
   auto& m = saveGame(w);
   m.set("Shop_Buddies_Picked", 3.0);
   m.set("Sys_Lang", 3.0);
@@ -92,7 +94,7 @@ TEST(SaveKeys, ResetKeepsForeignKeysAndSavesTwice) {
   EXPECT_EQ(m.size(), 1233u);
   // Once through Scr_Saving_AddNewVars and once more at the end; each save uploads on Android.
   ASSERT_EQ(w.services().cloudSaves.size(), 2u);
-  EXPECT_EQ(god->cloud_save_id, w.services().cloudSaves.back().requestId);
+  EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, w.services().cloudSaves.back().requestId);
   EXPECT_TRUE(engine::files::exists(w.savePath()));
 }
 
@@ -126,4 +128,55 @@ TEST(SaveKeys, KeyNames) {
   EXPECT_EQ(quorvel::levelRecordKey("TimeTrial", "BestTime", "C1_Lvl1"), "SP_TimeTrial_BestTime_C1_Lvl1");
   EXPECT_EQ(quorvel::timeOfDayText(0.5), "12:00:00");
   EXPECT_EQ(quorvel::timeOfDayText(1.99999999), "00:00:00");
+}
+
+// The typed keys and the key table are one list: every key of a table that is not a per-level
+// record has a constant, every constant is a key of some platform's table, and text cannot be
+// made into a typed key (so a misspelt one does not compile).
+template <class K>
+constexpr bool kHasMisspeltKey = requires { K::Sys_MusicVoll; };
+static_assert(!kHasMisspeltKey<quorvel::Key>);
+static_assert(!std::is_constructible_v<quorvel::SaveKey, const char*>);
+static_assert(!std::is_constructible_v<quorvel::SaveKey, std::string_view>);
+
+TEST(SaveKeys, TypedKeysMatchTheTable) {
+  std::set<std::string> constants;
+  for (quorvel::SaveKey k : quorvel::kAllSaveKeys) constants.insert(std::string(k.name()));
+  std::set<std::string> fixedKeys;
+  for (PlatformKind platform : {PlatformKind::Desktop, PlatformKind::Android, PlatformKind::IOS}) {
+    SaveWorld w(platform);
+    for (const auto& d : quorvel::saveKeyDefaults(w))
+      if (d.key.rfind("SP_", 0) != 0) fixedKeys.insert(d.key);
+  }
+  EXPECT_EQ(constants, fixedKeys);
+}
+
+TEST(SaveKeys, TypedLevelRecordKeys) {
+  using quorvel::LevelField;
+  struct Case {
+    std::string_view mode;
+    LevelField field;
+    int chapter, level;
+    std::string key;
+  } cases[] = {
+      {"Story", LevelField::Completed, 1, 1, "SP_Story_Completed_C1_Lvl1"},
+      {"TimeTrial", LevelField::BestTime, 8, 10, "SP_TimeTrial_BestTime_C8_Lvl10"},
+      {"Mirror", LevelField::BestDeaths, 3, 7, "SP_Mirror_BestDeaths_C3_Lvl7"},
+      {"Hardcore", LevelField::Medals, 2, 5, "SP_Hardcore_Medals_C2_Lvl5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(quorvel::levelRecord(c.mode, c.field, c.chapter, c.level).name(), c.key);
+    EXPECT_EQ(quorvel::levelRecord(c.mode, c.field, quorvel::levelKey(c.chapter, c.level)).name(), c.key);
+    EXPECT_TRUE(quorvel::isSaveKey(PlatformKind::Desktop, c.key)) << c.key;
+  }
+}
+
+TEST(SaveKeys, TypedReadsAndWritesMeetTheTextOnes) {
+  SaveWorld w;
+  quorvel::setSave(w, quorvel::Key::Sys_MusicVol, 4);
+  EXPECT_EQ(quorvel::saveNumber(w, "Sys_MusicVol"), 4);
+  EXPECT_EQ(quorvel::saveNumber(w, quorvel::Key::Sys_SFXVol), 10) << "an absent key reads its default";
+  quorvel::setSave(w, quorvel::levelRecord("Story", quorvel::LevelField::Medals, 1, 2), "Gold");
+  EXPECT_EQ(quorvel::saveString(w, "SP_Story_Medals_C1_Lvl2"), "Gold");
+  EXPECT_EQ(quorvel::saveString(w, quorvel::Key::LAN_Client_LastIP), "127.0.0.1");
 }

@@ -13,7 +13,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/rooms/rooms.h"
 #include "engine/services/services.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
 #include "game/core/save_file.h"
@@ -532,7 +532,7 @@ TEST(StartUpDialog, AnswersAfterTheDialogHasEndedOnlyUpdateTheSignIn) {
     w.press(key::Enter);
     w.step();
     EXPECT_EQ(w.roomName(), "Room_Menu");
-    EXPECT_EQ(w.god()->MenuSection, quorvel::Section_Settings);
+    EXPECT_EQ(w.god()->session().MenuSection, quorvel::Section_Settings);
   }
 }
 

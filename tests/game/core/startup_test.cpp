@@ -19,7 +19,7 @@
 #include "engine/rooms/rooms.h"
 #include "engine/services/secure_map_store.h"
 #include "engine/services/services.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
 #include "game/core/legacy_save.h"
@@ -404,7 +404,7 @@ TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
   ASSERT_EQ(w.roomName(), "Room_Menu");
   Obj_God* god = w.first<Obj_God>();
   ASSERT_NE(god, nullptr);
-  god->MenuSection = 1;
+  god->session().MenuSection = 1;
   w.save().set("Data_TotalJumps", 55.0);  // in memory only: a second load would lose it
   const std::string file = engine::files::readWhole(w.savePath()).data;
   const int fontDefault = quorvel::globals(w).Font_Default, fontMenu = quorvel::globals(w).Font_MainMenu;
@@ -430,7 +430,7 @@ TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
   w.press(engine::input::key::Enter);
   EXPECT_EQ(w.roomName(), "Room_Menu");
   EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_Lang", -1), 3);
-  EXPECT_EQ(w.first<Obj_God>()->MenuSection, 1);
+  EXPECT_EQ(w.first<Obj_God>()->session().MenuSection, 1);
   EXPECT_FALSE(w.exists<Obj_Mesg_GameFirstTime>());
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/gfx/manifest.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "support/test_world.h"
 
 namespace platformer_test {

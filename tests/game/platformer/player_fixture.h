@@ -11,7 +11,7 @@
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/recording_renderer.h"
 #include "engine/input/scripted_input.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"

@@ -185,15 +185,15 @@ TEST(MenuActions, NavigationSetsTheScreenAndTheChoices) {
     SCOPED_TRACE("code " + std::to_string(c.code));
     ActionWorld t;
     Obj_God* god = t.addGod();
-    god->MenuSection = 2;
+    god->session().MenuSection = 2;
     t.w.create<quorvel::Obj_MenuSelector>(0, 0);
     t.button(c.code, c.param);
     t.settle();
     t.sounds->clear();
     t.confirm();
-    EXPECT_EQ(god->MenuSection, c.section);
-    EXPECT_EQ(god->OnePlayer_GameMode, c.mode);
-    EXPECT_EQ(god->CurrentChapter, c.chapter);
+    EXPECT_EQ(god->session().MenuSection, c.section);
+    EXPECT_EQ(god->session().OnePlayer_GameMode, c.mode);
+    EXPECT_EQ(god->session().CurrentChapter, c.chapter);
     EXPECT_EQ(t.w.roomName(), "Room_Test");
     EXPECT_FALSE(t.fileExists());
     EXPECT_EQ(t.sounds->count("S_MenuSelect"), 1);
@@ -203,31 +203,31 @@ TEST(MenuActions, NavigationSetsTheScreenAndTheChoices) {
 TEST(MenuActions, LeavingTheSettingsByTheirBackButtonSavesAndTheLanguageButtonDoesNot) {
   {
     ActionWorld t;
-    t.addGod()->MenuSection = 1;
+    t.addGod()->session().MenuSection = 1;
     saveGame(t.w).set("Sys_MusicVol", 3);
     t.button(quorvel::Action_BackToMainMenu);
     t.settle();
     t.confirm();
     ASSERT_TRUE(t.file());
     EXPECT_DOUBLE_EQ(t.file()->numberOr("Sys_MusicVol", -1), 3);
-    EXPECT_EQ(t.w.first<Obj_God>()->MenuSection, 0);
+    EXPECT_EQ(t.w.first<Obj_God>()->session().MenuSection, 0);
   }
   {
     ActionWorld t;
-    t.addGod()->MenuSection = 1;
+    t.addGod()->session().MenuSection = 1;
     t.button(quorvel::Action_ChangeLanguage);
     t.settle();
     t.confirm();
     EXPECT_EQ(t.w.roomName(), "Room_LangPick");
     EXPECT_FALSE(t.fileExists());
-    EXPECT_EQ(t.w.first<Obj_God>()->MenuSection, 1);  // the settings show again after the pick
+    EXPECT_EQ(t.w.first<Obj_God>()->session().MenuSection, 1);  // the settings show again after the pick
   }
 }
 
 TEST(MenuActions, AChallengeGoesToItsLevelRoomAtTheEndOfTheFrame) {
   ActionWorld t;
   testing_support::RoomBuilder("Room_C3_Lvl7").addTo(t.w);
-  t.addGod()->CurrentChapter = 3;
+  t.addGod()->session().CurrentChapter = 3;
   t.button(quorvel::Action_PickChallenge, 7);
   t.settle();
   t.in.tap(key::Enter);
@@ -276,7 +276,7 @@ TEST(MenuActions, InertCodesAndCodesWithoutAnEntryOnlyPlayTheSelectSound) {
     t.confirm();
     EXPECT_EQ(t.sounds->played, (std::vector<std::string>{"S_MenuSelect"}));
     EXPECT_TRUE(t.widget->hasTable());
-    EXPECT_EQ(god->MenuSection, 0);
+    EXPECT_EQ(god->session().MenuSection, 0);
     EXPECT_EQ(saveGame(t.w), before);
     EXPECT_EQ(t.w.roomName(), "Room_Test");
   }
@@ -332,7 +332,7 @@ TEST(ShopActions, TheGalleryTakesThePlaceOfTheSelectorAndGivesItBack) {
 
 TEST(StartupActions, PickingALanguageSavesItAndFromTheSettingsReturnsToTheMenu) {
   ActionWorld t;
-  t.addGod()->MenuSection = 1;
+  t.addGod()->session().MenuSection = 1;
   t.w.create<quorvel::Obj_LanguagePick>(0, 0);
   t.button(quorvel::Action_PickLanguage, 3, "FRANÇAIS");
   t.settle();
@@ -343,7 +343,7 @@ TEST(StartupActions, PickingALanguageSavesItAndFromTheSettingsReturnsToTheMenu) 
   EXPECT_FALSE(t.widget->hasTable());
   EXPECT_EQ(t.w.roomName(), "Room_Menu");
   EXPECT_EQ(t.w.count<Obj_God>(), 1);
-  EXPECT_EQ(t.w.first<Obj_God>()->MenuSection, 1);
+  EXPECT_EQ(t.w.first<Obj_God>()->session().MenuSection, 1);
 }
 
 TEST(StartupActions, PickingALanguageAtTheFirstStartStaysForTheWelcomeDecision) {

@@ -12,7 +12,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/services/services.h"
 #include "game/core/font_glyphs.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
 #include "game/core/save_keys.h"
@@ -50,7 +50,7 @@ class MenuDrawWorld {
     widget->persistent = true;
     god = w.create<quorvel::Obj_God>(0, 0);
     god->persistent = true;
-    god->OnePlayer_GameMode = "Story";
+    god->session().OnePlayer_GameMode = "Story";
     w.gotoRoom("Room_Menu");
     w.step();
   }
@@ -62,7 +62,7 @@ class MenuDrawWorld {
   }
   // Shows a screen as the actions do, and draws a frame of it.
   void show(int section) {
-    god->MenuSection = section;
+    god->session().MenuSection = section;
     selector()->BuildMenuScreen();
     w.step();
   }

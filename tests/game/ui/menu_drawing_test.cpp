@@ -88,7 +88,7 @@ TEST(MenuDrawing, AnEmptyWidgetDrawsOnlyTheHeaderAndPath) {
 
 TEST(MenuDrawing, ChallengePanelOfAnUnplayedLevel) {
   MenuDrawWorld t;
-  t.god->CurrentChapter = 1;
+  t.god->session().CurrentChapter = 1;
   t.show(quorvel::Section_ChallengeSelector);
   t.select(0);
   const auto* best = t.text("YOUR BEST TIME: ");
@@ -116,7 +116,7 @@ TEST(MenuDrawing, ChallengePanelOfAnUnplayedLevel) {
 
 TEST(MenuDrawing, MedalLimitsOfATenSecondGoldTimeAndTheMedalWon) {
   MenuDrawWorld t;
-  t.god->CurrentChapter = 1;
+  t.god->session().CurrentChapter = 1;
   t.complete("Story", 1, 3);
   t.save().set("SP_Story_BestTime_C1_Lvl4", 11.5);
   t.save().set("SP_Story_BestDeaths_C1_Lvl4", 4);
@@ -143,8 +143,8 @@ TEST(MenuDrawing, MedalLimitsOfATenSecondGoldTimeAndTheMedalWon) {
 
 TEST(MenuDrawing, HardcorePanelHasNoDeathsLineButKeepsTheLimits) {
   MenuDrawWorld t;
-  t.god->OnePlayer_GameMode = "Hardcore";
-  t.god->CurrentChapter = 1;
+  t.god->session().OnePlayer_GameMode = "Hardcore";
+  t.god->session().CurrentChapter = 1;
   t.show(quorvel::Section_ChallengeSelector);
   t.select(0);
   EXPECT_NE(t.text("YOUR BEST TIME: ???"), nullptr);
@@ -155,7 +155,7 @@ TEST(MenuDrawing, HardcorePanelHasNoDeathsLineButKeepsTheLimits) {
 
 TEST(MenuDrawing, LockedAndComingSoonChallengesShowNoPanel) {
   MenuDrawWorld t;
-  t.god->CurrentChapter = 8;
+  t.god->session().CurrentChapter = 8;
   for (int l = 1; l <= 8; ++l) t.complete("Story", 8, l);
   t.show(quorvel::Section_ChallengeSelector);
   t.select(8);  // "COMING SOON"
@@ -165,7 +165,7 @@ TEST(MenuDrawing, LockedAndComingSoonChallengesShowNoPanel) {
   t.select(9);  // "ACCESS DENIED", still the coming-soon text in chapter 8
   EXPECT_EQ(t.buttonLabels()[9], "ACCESS DENIED");
   EXPECT_THAT(t.roomTexts(), Contains(desc(t, -2)));
-  t.god->CurrentChapter = 2;
+  t.god->session().CurrentChapter = 2;
   t.show(quorvel::Section_ChallengeSelector);
   t.select(5);
   EXPECT_THAT(t.roomTexts(), Contains(desc(t, -3)));
@@ -224,7 +224,7 @@ TEST(MenuDrawing, TheSettingsLastRowIsDescribedByWhereTheyWereOpenedFrom) {
   t.show(quorvel::Section_Settings);
   t.select(10);
   EXPECT_THAT(t.roomTexts(), Contains(desc(t, 11)));
-  t.god->InLevel = 1;
+  t.god->session().InLevel = 1;
   t.show(quorvel::Section_Settings);
   t.select(10);
   EXPECT_EQ(t.buttonLabels()[14], "GO BACK TO THE CHALLENGE");

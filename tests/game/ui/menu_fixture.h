@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/services/services.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
 #include "game/ui/menu_screens.h"

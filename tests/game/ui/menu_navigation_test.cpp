@@ -59,13 +59,13 @@ TEST(MenuNavigation, EveryScreenIsReachedWithTheKeyboardAndLeftAgain) {
     SCOPED_TRACE("step " + std::to_string(i));
     steps(t, m.key, m.times);
     t.press(key::Enter);
-    EXPECT_EQ(t.god->MenuSection, m.section);
+    EXPECT_EQ(t.god->session().MenuSection, m.section);
     ASSERT_FALSE(t.widget->Array_Buttons.empty());
     EXPECT_EQ(t.widget->Array_Buttons[0].content.text, m.firstLabel);
     EXPECT_EQ(t.widget->vert, 0);
     EXPECT_EQ(t.widget->horz, 0);
   }
-  EXPECT_EQ(t.god->OnePlayer_GameMode, "Mirror");
+  EXPECT_EQ(t.god->session().OnePlayer_GameMode, "Mirror");
   EXPECT_EQ(t.w.roomName(), "Room_Menu");
 }
 
@@ -79,11 +79,11 @@ TEST(MenuNavigation, PadAndPointerReachTheChallengeAndItsRoom) {
     t.w.step();
   };
   padPress(PadButton::Face1);  // SINGLE PLAYER
-  EXPECT_EQ(t.god->MenuSection, quorvel::Section_SinglePlayer);
+  EXPECT_EQ(t.god->session().MenuSection, quorvel::Section_SinglePlayer);
   padPress(PadButton::PadDown);
   padPress(PadButton::Face1);  // TIME TRIAL MODE
-  EXPECT_EQ(t.god->OnePlayer_GameMode, "TimeTrial");
-  EXPECT_EQ(t.god->MenuSection, quorvel::Section_ChapterSelector);
+  EXPECT_EQ(t.god->session().OnePlayer_GameMode, "TimeTrial");
+  EXPECT_EQ(t.god->session().MenuSection, quorvel::Section_ChapterSelector);
 
   // The pointer: a click on a row selects and confirms it. CHAPTER 1 stands in the column at
   // (320, 130); rows are 52 apart.
@@ -92,8 +92,8 @@ TEST(MenuNavigation, PadAndPointerReachTheChallengeAndItsRoom) {
   t.w.step();
   t.in.click(MouseButton::Left);
   t.w.step();
-  EXPECT_EQ(t.god->MenuSection, quorvel::Section_ChallengeSelector);
-  EXPECT_EQ(t.god->CurrentChapter, 1);
+  EXPECT_EQ(t.god->session().MenuSection, quorvel::Section_ChallengeSelector);
+  EXPECT_EQ(t.god->session().CurrentChapter, 1);
   t.w.stepN(2);
   t.in.moveMouse(322, 133);
   t.w.step();
@@ -104,18 +104,18 @@ TEST(MenuNavigation, PadAndPointerReachTheChallengeAndItsRoom) {
 
 TEST(MenuNavigation, AChallengeWithoutItsRoomIsLoggedAndTheMenuStays) {
   MenuDrawWorld t;
-  t.god->CurrentChapter = 3;
+  t.god->session().CurrentChapter = 3;
   t.show(quorvel::Section_ChallengeSelector);
   t.press(key::Enter);
   t.w.step();
   EXPECT_EQ(t.w.roomName(), "Room_Menu");
   EXPECT_TRUE(t.w.log().contains("Room_C3_Lvl1"));
-  EXPECT_EQ(t.god->MenuSection, quorvel::Section_ChallengeSelector);
+  EXPECT_EQ(t.god->session().MenuSection, quorvel::Section_ChallengeSelector);
 }
 
 TEST(MenuNavigation, CreationLevelsTheViewStopsThePadsAndOpensTheCurrentScreen) {
   MenuDrawWorld t;
-  t.god->MenuSection = quorvel::Section_SocialMedia;
+  t.god->session().MenuSection = quorvel::Section_SocialMedia;
   t.w.view().angle = 30;
   for (int pad = 0; pad < 4; ++pad) t.w.input().setVibration(pad, 1, 1);
   t.w.gotoRoom("Room_Menu");
@@ -132,10 +132,10 @@ TEST(MenuNavigation, CreationLevelsTheViewStopsThePadsAndOpensTheCurrentScreen) 
 TEST(MenuNavigation, AScreenOutsideTheTenBuildsNothing) {
   MenuDrawWorld t;
   const auto before = t.buttonLabels();
-  t.god->MenuSection = 10;
+  t.god->session().MenuSection = 10;
   t.selector()->BuildMenuScreen();
   EXPECT_EQ(t.buttonLabels(), before);
-  t.god->MenuSection = -1;
+  t.god->session().MenuSection = -1;
   t.selector()->BuildMenuScreen();
   EXPECT_EQ(t.buttonLabels(), before);
 }

@@ -78,10 +78,10 @@ TEST(MenuScreens, FreshSaveLocksEveryChapterAndChallengeButTheFirst) {
   MenuWorld w;
   for (const char* mode : {"Story", "TimeTrial", "Hardcore", "Mirror"}) {
     SCOPED_TRACE(mode);
-    w.god->OnePlayer_GameMode = mode;
+    w.god->session().OnePlayer_GameMode = mode;
     EXPECT_THAT(w.labels(quorvel::Section_ChapterSelector),
                 ElementsAreArray(concat({{"CHAPTER 1"}, repeat(kDenied, 7), {"GO BACK"}})));
-    w.god->CurrentChapter = 1;
+    w.god->session().CurrentChapter = 1;
     EXPECT_THAT(w.labels(quorvel::Section_ChallengeSelector),
                 ElementsAreArray(concat({{"CHALLENGE 1"}, repeat(kDenied, 9), {"GO BACK"}})));
   }
@@ -103,21 +103,21 @@ TEST(MenuScreens, OnlyLevelTenOfAChapterOpensTheNextInTheSameMode) {
   // Every level of chapter 2 but the tenth, and level 10 of chapter 1, in Story only.
   for (int l = 1; l <= 9; ++l) w.complete("Story", 2, l);
   w.complete("Story", 1, 10);
-  w.god->OnePlayer_GameMode = "Story";
+  w.god->session().OnePlayer_GameMode = "Story";
   auto rows = w.rows(quorvel::Section_ChapterSelector);
   EXPECT_THAT(w.labels(quorvel::Section_ChapterSelector),
               ElementsAreArray(concat({{"CHAPTER 1", "CHAPTER 2"}, repeat(kDenied, 6), {"GO BACK"}})));
   EXPECT_EQ(rows[1].action, quorvel::Action_PickChapter);
   EXPECT_EQ(rows[1].param, engine::Value(2.0));
-  w.god->OnePlayer_GameMode = "Mirror";
+  w.god->session().OnePlayer_GameMode = "Mirror";
   EXPECT_THAT(w.labels(quorvel::Section_ChapterSelector),
               ElementsAreArray(concat({{"CHAPTER 1"}, repeat(kDenied, 7), {"GO BACK"}})));
   // A mode outside the four looks nothing up, whatever the save holds under its name.
-  w.god->OnePlayer_GameMode = "Party";
+  w.god->session().OnePlayer_GameMode = "Party";
   w.complete("Party", 1, 10);
   EXPECT_THAT(w.labels(quorvel::Section_ChapterSelector),
               ElementsAreArray(concat({{"CHAPTER 1"}, repeat(kDenied, 7), {"GO BACK"}})));
-  w.god->CurrentChapter = 1;
+  w.god->session().CurrentChapter = 1;
   w.complete("Party", 1, 1);
   EXPECT_THAT(w.labels(quorvel::Section_ChallengeSelector),
               ElementsAreArray(concat({{"CHALLENGE 1"}, repeat(kDenied, 9), {"GO BACK"}})));
@@ -125,8 +125,8 @@ TEST(MenuScreens, OnlyLevelTenOfAChapterOpensTheNextInTheSameMode) {
 
 TEST(MenuScreens, AChallengeOpensWithTheLevelBeforeItAlone) {
   MenuWorld w;
-  w.god->OnePlayer_GameMode = "TimeTrial";
-  w.god->CurrentChapter = 3;
+  w.god->session().OnePlayer_GameMode = "TimeTrial";
+  w.god->session().CurrentChapter = 3;
   w.complete("TimeTrial", 3, 5);
   w.complete("Story", 3, 1);  // another mode's progress plays no part
   w.save().set("SP_TimeTrial_Completed_C3_Lvl7", 0);
@@ -140,8 +140,8 @@ TEST(MenuScreens, AChallengeOpensWithTheLevelBeforeItAlone) {
 
 TEST(MenuScreens, ChapterEightShowsItsLastTwoPlacesAsComingSoon) {
   MenuWorld w;
-  w.god->OnePlayer_GameMode = "Hardcore";
-  w.god->CurrentChapter = 8;
+  w.god->session().OnePlayer_GameMode = "Hardcore";
+  w.god->session().CurrentChapter = 8;
   for (int l = 1; l <= 8; ++l) w.complete("Hardcore", 8, l);
   auto labels = w.labels(quorvel::Section_ChallengeSelector);
   EXPECT_THAT(labels, ElementsAre("CHALLENGE 1", "CHALLENGE 2", "CHALLENGE 3", "CHALLENGE 4", "CHALLENGE 5",
@@ -153,7 +153,7 @@ TEST(MenuScreens, ChapterEightShowsItsLastTwoPlacesAsComingSoon) {
   EXPECT_EQ(labels[9], kSoon);
   EXPECT_EQ(w.rows(quorvel::Section_ChallengeSelector)[9].action, quorvel::Action_None);
   // The same progress in chapter 7 opens everything.
-  w.god->CurrentChapter = 7;
+  w.god->session().CurrentChapter = 7;
   for (int l = 1; l <= 9; ++l) w.complete("Hardcore", 7, l);
   EXPECT_EQ(w.labels(quorvel::Section_ChallengeSelector)[9], "CHALLENGE 10");
 }
@@ -175,7 +175,7 @@ TEST(MenuScreens, SettingsRowsByPlatformAndWhereTheyWereOpenedFrom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(svc::platformName(c.platform)) + " in level " + std::to_string(c.inLevel));
     MenuWorld w(c.platform);
-    w.god->InLevel = c.inLevel;
+    w.god->session().InLevel = c.inLevel;
     w.save().set("Sys_FullScreen", 0);
     w.save().set("Sys_PowerSave", 0);
     w.save().set(c.toggleKey, 2);  // any value but 0 counts as on

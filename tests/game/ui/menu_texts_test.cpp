@@ -15,8 +15,8 @@ namespace {
 
 TEST(MenuTexts, PathLineByScreen) {
   MenuWorld w;
-  w.god->OnePlayer_GameMode = "Story";
-  w.god->CurrentChapter = 1;
+  w.god->session().OnePlayer_GameMode = "Story";
+  w.god->session().CurrentChapter = 1;
   struct Case {
     int section;
     const char* path;
@@ -35,8 +35,8 @@ TEST(MenuTexts, PathLineByScreen) {
 
 TEST(MenuTexts, DeepPathFollowsModeChapterAndLanguage) {
   MenuWorld w;
-  w.god->OnePlayer_GameMode = "Mirror";
-  w.god->CurrentChapter = 8;
+  w.god->session().OnePlayer_GameMode = "Mirror";
+  w.god->session().CurrentChapter = 8;
   EXPECT_EQ(quorvel::menuPathLine(w, quorvel::Section_ChallengeSelector),
             "C:\\MAIN MENU\\SINGLE PLAYER\\MIRROR MODE\\CHAPTER 8 - BORN FOR THE CHALLENGES\\");
   w.save().set("Sys_Lang", 3);
@@ -58,7 +58,7 @@ TEST(MenuTexts, DescriptionByRowOnTheRowScreens) {
   for (int r = 0; r < 11; ++r)
     EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_Settings, row(r)), settings[r]);
   // Opened from the pause menu, the last row goes back to the challenge.
-  w.god->InLevel = 1;
+  w.god->session().InLevel = 1;
   EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_Settings, row(10)), 42);
   svc::platform(w).kind = svc::PlatformKind::IOS;
   EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_Settings, row(6)), 31);
@@ -71,12 +71,12 @@ TEST(MenuTexts, DescriptionByActionOnTheSelectorsAndServices) {
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, quorvel::Action_PickChapter)), 15);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(3, quorvel::Action_None)), -3);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChapterSelector, sel(8, quorvel::Action_BackToModes)), 11);
-  w.god->CurrentChapter = 7;
+  w.god->session().CurrentChapter = 7;
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(4, quorvel::Action_PickChallenge)), 20);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(9, quorvel::Action_None)), -3);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(10, quorvel::Action_BackToChapters)), 11);
   // Chapter 8's last two places speak of what is coming, locked or not.
-  w.god->CurrentChapter = 8;
+  w.god->session().CurrentChapter = 8;
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(7, quorvel::Action_None)), -3);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(8, quorvel::Action_None)), -2);
   EXPECT_EQ(menuDescriptionId(w, quorvel::Section_ChallengeSelector, sel(9, quorvel::Action_None)), -2);

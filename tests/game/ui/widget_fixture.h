@@ -11,7 +11,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/services/services.h"
 #include "game/core/font_glyphs.h"
-#include "game/core/game.h"
+#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/ui/button_actions.h"

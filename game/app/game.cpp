@@ -1,13 +1,16 @@
-#include "game/core/game.h"
+#include "game/app/game.h"
 
 #include "engine/collision/index.h"
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/rooms.h"
+#include "game/app/core_hooks.h"
 #include "game/core/core_kinds.h"
 #include "game/core/demo_kinds.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/hazards/standins.h"
+#include "game/platformer/controller.h"
+#include "game/platformer/pause_menu.h"
 #include "game/platformer/platformer_base.h"
 #include "game/platformer/player.h"
 #include "game/ui/button_sys.h"
@@ -19,6 +22,9 @@ void registerGame(engine::World& world) {
   engine::collision::installIndex(world);
   registerDemoKinds(world);
   registerCoreKinds(world);
+  // The stand-ins of the level controller and the pause menu, until the levels bring the real ones.
+  world.kinds().add<Obj_Controller>("Obj_Controller");
+  world.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
   registerStartup(world);
   registerButtonSys(world);
   registerMenuScreens(world);
@@ -27,6 +33,7 @@ void registerGame(engine::World& world) {
   registerPlatformerBase(world);
   registerHazardStandins(world);
   registerPlayerKinds(world);
+  connectCoreHooks(world);
 }
 
 void loadGameContent(engine::World& world, const std::string& contentDir) {

@@ -1,0 +1,28 @@
+#include "game/core/music.h"
+
+#include "engine/audio/audio.h"
+
+#include "game/core/core_hooks.h"
+#include "game/core/save_keys.h"
+
+namespace quorvel {
+
+void applyLevelMusic(engine::World& w, engine::SoundId music) {
+  if (music == engine::kNoSound) return;
+  engine::audio::Audio& a = w.audio();
+  const double gain = saveNumber(w, Key::Sys_MusicVol) / 10;
+  // The same chapter's music runs on; only a new one stops every sound and starts.
+  if (!a.isPlaying(music)) {
+    a.stopAll();
+    a.play(music, kMusicPriority, true);
+  }
+  a.setGain(music, gain);
+}
+
+void holdMusicWhilePaused(engine::World& w, engine::SoundId music) {
+  if (music == engine::kNoSound || !pauseMenuOpen(w)) return;
+  engine::audio::Audio& a = w.audio();
+  if (a.isPlaying(music)) a.pause(music);
+}
+
+}  // namespace quorvel
