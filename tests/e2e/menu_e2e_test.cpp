@@ -23,6 +23,7 @@
 
 
 #include "support/e2e.h"
+#include "support/e2e_shell.h"
 #include "support/e2e_picture.h"
 
 namespace {
@@ -47,25 +48,8 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
               "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 90 \"$exe\" --quit-after 2700 "
               "--screen-marks \"$dir/marks\" &\n"
               "pid=$!\n"
-              "step() { echo \"step: $*\"; }\n"
-              // When the game is gone already, how it ended (its exit status, or 128 + the signal).
-              "gone() { kill -0 $pid 2>/dev/null || { wait $pid; echo \"the game ended with status $?\"; }; }\n"
-              "waitfor() { i=0; while ! eval \"$1\" && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; "
-              "i=$((i+1)); done; eval \"$1\"; }\n"
-              "sum() { md5sum \"$save\" 2>/dev/null | cut -d' ' -f1; }\n"
-              "key() { xdotool keydown $1; frames 3; xdotool keyup $1; frames 3; }\n"
-              "saved() { before=$(sum); key Return; waitfor '[ \"$(sum)\" != \"$before\" ]' || { step $1 not saved; exit $2; }; }\n"
-              "screens() { c=$(grep -c ' screen ' \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
-              "shown() { waitfor \"[ \\$(screens) -gt $1 ]\"; }\n"
-              "shownframe() { f=$(tail -n 1 \"$dir/marks\" 2>/dev/null | cut -d' ' -f2); "
-              "case \"$f\" in ''|*[!0-9]*) f=0 ;; esac; echo \"$f\"; }\n"
-              "frames() { t=$(($(shownframe) + $1)); j=0; "
-              "while [ $(shownframe) -lt $t ] && [ $j -lt 1500 ] && kill -0 $pid 2>/dev/null; do sleep 0.02; j=$((j+1)); done; }\n"
-              "opens() { c0=$(screens); key Return; shown $c0 || { step no $1 screen; exit $2; }; }\n"
-              "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; gone; exit 3; }\n"
-              "wid=$(xdotool search --name Quorvel | head -1)\n"
-              "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n"
-              "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
+           << testing_support::kGameScriptHelpers << testing_support::kGameScriptWindow
+           << "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
               "shown 0 || { step no picker screen; exit 8; }\n"
               "n=$(screens); step English; saved language 5\n"
               "shown $n || { step no welcome screen; exit 9; }\n"
@@ -78,11 +62,7 @@ TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
               "shown $n || { step no menu screen again; exit 12; }\n"
               "step challenges; opens single-player 13; opens story-mode 14; opens chapter-1 15\n"
               "import -window root \"$dir/challenges.png\"\n"
-              "kill -TERM $pid 2>/dev/null\n"
-              "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"
-              "kill -KILL $pid 2>/dev/null\n"
-              "wait $pid\n"
-              "echo $? > \"$dir/exit\"\n";
+           << testing_support::kGameScriptEnd;
   }
   // Its own range of display numbers, so that it does not race the other window tests for one.
   const std::string server = std::to_string(200 + ::getpid() % 500);
