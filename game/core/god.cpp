@@ -6,6 +6,7 @@
 #include "engine/core/mathutil.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/renderer.h"
+#include "engine/input/input.h"
 #include "engine/services/services.h"
 #include "game/core/achievements.h"
 #include "game/core/core_hooks.h"
