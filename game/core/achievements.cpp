@@ -78,7 +78,8 @@ void Scr_AchievementPass(Services& svc, engine::Log& log, std::string_view room,
 
   if (svc.platform.kind == PlatformKind::Desktop) {
     if (SteamUp(svc))
-      for (const auto& lb : build::kLeaderboards) svc.store().uploadScore(lb.steamName, save.numberOr(lb.statKey.name(), 0));
+      for (const auto& lb : build::kLeaderboards)
+        svc.store().uploadScore(lb.steamName, save.numberOr(lb.statKey.name(), 0));
   } else if (svc.platform.kind == PlatformKind::Android) {
     if (svc.gameServices().available())
       for (const auto& lb : build::kLeaderboards)
