@@ -29,9 +29,8 @@ class Log {
   void error(std::string_view code, std::string_view text) { write(Severity::Error, code, text); }
   void warning(std::string_view code, std::string_view text) { write(Severity::Warning, code, text); }
   void info(std::string_view code, std::string_view text) { write(Severity::Info, code, text); }
+  // A plain info line without a code (the quoted diagnostics).
   void info(std::string_view text) { write(Severity::Info, {}, text); }
-  // A plain info line without a code (the quoted diagnostics, and older call sites).
-  void debug(std::string_view line) { write(Severity::Info, {}, line); }
   void write(Severity severity, std::string_view code, std::string_view text);
 
   void setEcho(bool on) { echo_ = on; }

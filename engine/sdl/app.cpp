@@ -203,7 +203,8 @@ void App::markScreens(World& world, long frame) {
     std::fclose(f);
   } else if (!marksFailed_) {
     marksFailed_ = true;
-    world.log().debug("ENGINE: screen marks not written to " + opt_.screenMarksPath);
+    world.log().warning("window.screen_marks_unwritten",
+                        "ENGINE: screen marks not written to " + opt_.screenMarksPath);
   }
   if (world.roomName() != marksRoom_) {
     marksRoom_ = world.roomName();

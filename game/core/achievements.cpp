@@ -55,8 +55,8 @@ void Scr_AchievementPass(Services& svc, engine::Log& log, std::string_view room,
   }
   if (!online) return;
 
-  const double jumps = save.numberOr("Data_TotalJumps", 0);
-  const double deaths = save.numberOr("Data_TotalDeaths", 0);
+  const double jumps = save.numberOr(Key::Data_TotalJumps.name(), 0);
+  const double deaths = save.numberOr(Key::Data_TotalDeaths.name(), 0);
 
   struct Grade {
     const char* name;
@@ -78,11 +78,12 @@ void Scr_AchievementPass(Services& svc, engine::Log& log, std::string_view room,
 
   if (svc.platform.kind == PlatformKind::Desktop) {
     if (SteamUp(svc))
-      for (const auto& lb : build::kLeaderboards) svc.store().uploadScore(lb.steamName, save.numberOr(lb.statKey, 0));
+      for (const auto& lb : build::kLeaderboards)
+        svc.store().uploadScore(lb.steamName, save.numberOr(lb.statKey.name(), 0));
   } else if (svc.platform.kind == PlatformKind::Android) {
     if (svc.gameServices().available())
       for (const auto& lb : build::kLeaderboards)
-        svc.gameServices().postScore(lb.googlePlay, save.numberOr(lb.statKey, 0));
+        svc.gameServices().postScore(lb.googlePlay, save.numberOr(lb.statKey.name(), 0));
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/core/save_keys.h"
+
 namespace quorvel::build {
 
 // --- the desktop store ---
@@ -61,13 +63,14 @@ inline constexpr std::array<AchievementIds, 40> kAchievementIds{{
 // --- leaderboards, in upload order: the save key of the statistic, the store's leaderboard name,
 // the phone services' leaderboard id ---
 struct LeaderboardIds {
-  std::string_view statKey, steamName, googlePlay;
+  SaveKey statKey;
+  std::string_view steamName, googlePlay;
 };
 inline constexpr std::array<LeaderboardIds, 4> kLeaderboards{{
-    {"Data_TotalJumps", "Total jumps performed", "gp_lb_total_jumps"},
-    {"Data_TotalScrews", "Total coins collected", "gp_lb_total_screws"},
-    {"Data_DistanceTravelled", "Distance travelled", "gp_lb_distance_travelled"},
-    {"Data_EnemiesKilled", "Mobs killed", "gp_lb_mobs_killed"},
+    {Key::Data_TotalJumps, "Total jumps performed", "gp_lb_total_jumps"},
+    {Key::Data_TotalScrews, "Total coins collected", "gp_lb_total_screws"},
+    {Key::Data_DistanceTravelled, "Distance travelled", "gp_lb_distance_travelled"},
+    {Key::Data_EnemiesKilled, "Mobs killed", "gp_lb_mobs_killed"},
 }};
 
 // --- rewarded video ---

@@ -18,6 +18,8 @@ namespace {
 
 // The present key each older index passes its value to; "" where nothing is taken over.
 // Index 6 is the desktop systems' full-screen switch, index 7 the phones' power-save switch.
+// Texts rather than typed keys: this is the older file's layout, read from saves already on
+// players' machines, gaps included, and it must stay exactly as those files were written.
 constexpr std::array<std::string_view, kOldKeyCount> kPresentKeys{
     "Sys_MusicVol",      "Sys_SFXVol",       "Sys_Particles",        "Sys_Decorations",
     "Sys_GamePadVibration", "Sys_GamePadSensibility", "Sys_FullScreen", "Sys_PowerSave",
@@ -56,8 +58,8 @@ void Scr_UpdateSaveFile(engine::World& w, engine::ValueMap old) {
   for (int i = 0; i < kOldKeyCount; ++i) {
     std::string_view present = kPresentKeys[static_cast<std::size_t>(i)];
     if (present.empty()) continue;
-    if (present == "Sys_FullScreen" && platform != PlatformKind::Desktop) continue;
-    if (present == "Sys_PowerSave" && platform == PlatformKind::Desktop) continue;
+    if (present == Key::Sys_FullScreen.name() && platform != PlatformKind::Desktop) continue;
+    if (present == Key::Sys_PowerSave.name() && platform == PlatformKind::Desktop) continue;
     fromOld.emplace(present, Scr_OldKeyNames(i));
   }
 

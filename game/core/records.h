@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-// The gold time of a level key in seconds; 1 (and a debug line) for a key outside the table.
+// The gold time of a level key in seconds; 1 (and an info line) for a key outside the table.
 double Scr_GetGoldTimes(engine::World& w, std::string_view levelKey);
 
 // A "TimeTrial" countdown starts from the whole seconds of the allowance, 1.75 x the gold time.

@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-double effectGain(engine::World& w) { return saveNumber(w, "Sys_SFXVol") / 10.0; }
+double effectGain(engine::World& w) { return saveNumber(w, Key::Sys_SFXVol) / 10.0; }
 
 engine::audio::Voice playEffect(engine::World& w, engine::SoundId s) {
   if (s == engine::kNoSound) return engine::audio::kNoVoice;

@@ -21,7 +21,7 @@ namespace {
 
 // The language code of "Sys_Lang", or -1 when it is missing or not one of 0..3.
 int currentLanguage(engine::World& w) {
-  const engine::Value* v = saveGame(w).find("Sys_Lang");
+  const engine::Value* v = saveGame(w).find(Key::Sys_Lang.name());
   if (!v || !v->isNumber()) return -1;
   double d = v->num();
   if (d != std::floor(d) || d < 0 || d >= kLanguages) return -1;
@@ -101,18 +101,19 @@ double selectedRow(engine::World& w) {
 
 // A stored best time or fewest deaths: a number of 0 or more; -1, an absent key, another type or
 // a value no run can have is "none yet".
-std::optional<double> storedRecord(engine::World& w, const std::string& key) {
-  auto v = saveGame(w).number(key);
+std::optional<double> storedRecord(engine::World& w, const LevelRecordKey& key) {
+  auto v = saveGame(w).number(key.name());
   if (!v || !std::isfinite(*v) || *v < 0) return std::nullopt;
   return v;
 }
 
-// The per-level save key of the selected challenge in the current mode and chapter.
-std::string selectedLevelKey(engine::World& w, const std::optional<GodFields>& god, const char* field) {
+// The per-level save key of the selected challenge in the current mode and chapter. The chapter
+// and the row are instance fields, written as the engine writes numbers, so the level part is
+// composed here rather than from whole numbers.
+LevelRecordKey selectedLevelKey(engine::World& w, const std::optional<GodFields>& god, LevelField field) {
   std::string mode = god ? god->OnePlayer_GameMode : "";
   double chapter = god ? god->CurrentChapter : 0;
-  return "SP_" + mode + "_" + field + "_C" + engine::numToText(chapter) + "_Lvl" +
-         engine::numToText(selectedRow(w) + 1);
+  return levelRecord(mode, field, "C" + engine::numToText(chapter) + "_Lvl" + engine::numToText(selectedRow(w) + 1));
 }
 
 // Letters of an account name in upper case: ASCII and the accented Latin letters.
@@ -180,19 +181,19 @@ std::string composeDescription(engine::World& w, int id, const TextRow& row, int
   switch (id) {
     case 21:
       if (const std::string* caption = fixedPart(row, "caption", lang, out)) {
-        auto best = storedRecord(w, selectedLevelKey(w, god, "BestTime"));
+        auto best = storedRecord(w, selectedLevelKey(w, god, LevelField::BestTime));
         out = *caption + Scr_SecondsToCronoText(best ? *best : -1);
       }
       return out;
     case 22:
       if (const std::string* caption = fixedPart(row, "caption", lang, out)) {
-        auto deaths = storedRecord(w, selectedLevelKey(w, god, "BestDeaths"));
+        auto deaths = storedRecord(w, selectedLevelKey(w, god, LevelField::BestDeaths));
         out = *caption + (deaths ? engine::numToText(*deaths) : std::string("???"));
       }
       return out;
     case 24: case 25: case 26: case 27: case 28: case 29: {
-      static const char* const keys[] = {"Sys_MusicVol",    "Sys_SFXVol",             "Sys_Particles",
-                                         "Sys_Decorations", "Sys_GamePadSensibility", "Sys_GamePadVibration"};
+      static constexpr SaveKey keys[] = {Key::Sys_MusicVol,    Key::Sys_SFXVol,             Key::Sys_Particles,
+                                         Key::Sys_Decorations, Key::Sys_GamePadSensibility, Key::Sys_GamePadVibration};
       if (const std::string* text = fixedPart(row, "text", lang, out))
         out = *text + engine::numToText(saveNumber(w, keys[id - 24]));
       return out;

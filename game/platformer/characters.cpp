@@ -27,7 +27,7 @@ const OnePlayerCharacter& onePlayerCharacter(double value) {
 }
 
 void Scr_PlayerInitalizeSprites(engine::World& w, oPlayer& p) {
-  const OnePlayerCharacter& c = onePlayerCharacter(saveNumber(w, "Data_CurrentChar"));
+  const OnePlayerCharacter& c = onePlayerCharacter(saveNumber(w, Key::Data_CurrentChar));
   p.name = std::string(c.name);
   p.HasScarf = c.HasScarf;
   p.IdleImageSpeed = c.IdleImageSpeed;

@@ -17,7 +17,7 @@ double randomSign(engine::Rng& rng) { return rng.irandom(1) == 0 ? -1.0 : 1.0; }
 
 double Scr_Settings_NumbParticles(engine::World& world, double high, double medium, double low, double off) {
   // An absent or damaged key reads as its default, 3.
-  const double setting = saveNumber(world, "Sys_Particles");
+  const double setting = saveNumber(world, Key::Sys_Particles);
   if (engine::realEq(setting, 2)) return medium;
   if (engine::realEq(setting, 1)) return low;
   if (engine::realEq(setting, 0)) return off;

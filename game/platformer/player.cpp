@@ -33,7 +33,7 @@ void oPlayer::onCreate() {
   depth = kDepth;
   mask_index = w.assets().sprite(kMaskSprite);
   facing = image_xscale < 0 ? LEFT : RIGHT;
-  InitialDistance = saveNumber(w, "Data_DistanceTravelled");
+  InitialDistance = saveNumber(w, Key::Data_DistanceTravelled);
   TotalDistance = InitialDistance;
 
   Scr_PlayerInitalizeSprites(w, *this);

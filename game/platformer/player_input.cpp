@@ -48,7 +48,7 @@ void oPlayer::Scr_Inputs_GetKeys() {
   const engine::input::InputState& in = w.input();
   // The stick's sensitivity matters only with the binding's pad connected.
   const bool pad = controls.pad != kNoPad && in.padConnected(controls.pad);
-  const ControlState c = readControls(in, controls, pad ? saveNumber(w, "Sys_GamePadSensibility") : 0);
+  const ControlState c = readControls(in, controls, pad ? saveNumber(w, Key::Sys_GamePadSensibility) : 0);
   kLeft = c.left;
   kRight = c.right;
   kJump = c.jump;
@@ -129,7 +129,7 @@ void oPlayer::onStep() {
     v = -jumpHeight;
     state = JUMP;
     Jumping = true;
-    saveGame(w).set("Data_TotalJumps", saveNumber(w, "Data_TotalJumps") + 1);
+    setSave(w, Key::Data_TotalJumps, saveNumber(w, Key::Data_TotalJumps) + 1);
     advancePlatformCycle(w);
   } else if (kJumpRelease) {
     if (-jumpHeight <= v && v < 0) v *= kJumpCut;
@@ -158,7 +158,7 @@ void oPlayer::onStep() {
   yscale = Approach(yscale, 1, kSquashRelax);
 
   TotalDistance = Distance + InitialDistance;
-  saveGame(w).set("Data_DistanceTravelled", TotalDistance);
+  setSave(w, Key::Data_DistanceTravelled, TotalDistance);
 }
 
 void oPlayer::jumpDust(double baseDirection) {

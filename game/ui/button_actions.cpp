@@ -51,8 +51,6 @@ void createGod(engine::World& w) {
   if (Obj_God* god = w.create<Obj_God>(0, 0)) god->depth = Obj_God::kDepth;
 }
 
-void saveNumberKey(engine::World& w, std::string key, double v) { saveGame(w).set(std::move(key), v); }
-
 std::string paramText(const engine::Value& v) { return v.isString() ? v.str() : engine::numToText(v.num()); }
 
 bool paramIs(const engine::Value& v, double n) { return v.isNumber() && v.num() == n; }
@@ -63,7 +61,7 @@ bool onAndroid(engine::World& w) { return svc::platformKind(w) == svc::PlatformK
 
 AfterAction pickLanguage(const ButtonPress& p) {
   engine::World& w = p.world;
-  saveGame(w).set("Sys_Lang", p.param);
+  setSave(w, Key::Sys_Lang, p.param);
   Scr_SaveGame(w);
   Scr_ButtonSys_Clear(w);
   destroyAll<Obj_LanguagePick>(w);
@@ -77,7 +75,7 @@ AfterAction pickLanguage(const ButtonPress& p) {
 
 AfterAction welcomeOK(const ButtonPress& p) {
   engine::World& w = p.world;
-  saveNumberKey(w, "Sys_WelcomeMessageFull", 0);
+  setSave(w, Key::Sys_WelcomeMessageFull, 0);
   Scr_SaveGame(w);
   Scr_ButtonSys_Clear(w);
   destroyAll<Obj_Mesg_GameFirstTime>(w);
@@ -96,7 +94,7 @@ AfterAction useGooglePlay(const ButtonPress& p) {
 AfterAction dontUseGooglePlay(const ButtonPress& p) {
   engine::World& w = p.world;
   Scr_ButtonSys_Clear(w);
-  saveNumberKey(w, "Sys_GPCUseServices", 0);
+  setSave(w, Key::Sys_GPCUseServices, 0);
   Scr_SaveGame(w);
   w.gotoRoom(kMenuRoom);
   return kDone;
@@ -109,7 +107,7 @@ AfterAction cloudRetryOrIgnore(const ButtonPress& p) {
     if (Obj_God* god = w.first<Obj_God>()) god->ConnectGooglePlay();
   } else if (paramIs(p.param, 1)) {
     Scr_ButtonSys_Clear(w);
-    saveNumberKey(w, "Sys_GPCFirstTime", 0);
+    setSave(w, Key::Sys_GPCFirstTime, 0);
     Scr_SaveGame(w);
     w.gotoRoom(kMenuRoom);
   }
@@ -179,13 +177,13 @@ AfterAction nothing(const ButtonPress&) { return kDone; }
 
 // A stepper of a setting, within the range and in the steps the key table gives the setting (the
 // same range a save's settings are brought into when it is read).
-ButtonActionFn stepper(const char* key, bool up, std::function<void(const ButtonPress&, double)> besides = {}) {
-  const SettingRange* range = settingRange(key);
+ButtonActionFn stepper(SaveKey key, bool up, std::function<void(const ButtonPress&, double)> besides = {}) {
+  const SettingRange* range = settingRange(key.name());
   if (!range) return nothing;
   return [key, up, r = *range, besides = std::move(besides)](const ButtonPress& p) {
     const double v = saveNumber(p.world, key);
     const double next = up ? stepUp(v, r.step, r.lower, r.upper) : stepDown(v, r.step, r.lower, r.upper);
-    saveGame(p.world).set(key, next);
+    setSave(p.world, key, next);
     if (besides) besides(p, next);
     return kDone;
   };
@@ -197,18 +195,18 @@ void applyMusic(const ButtonPress& p, double) {
 
 void levelLabel(const ButtonPress& p, double value) { p.relabel(" " + engine::numToText(value) + " / 3 "); }
 
-ButtonActionFn toggle(std::function<std::string(engine::World&)> keyOf) {
+ButtonActionFn toggle(std::function<SaveKey(engine::World&)> keyOf) {
   return [keyOf = std::move(keyOf)](const ButtonPress& p) {
-    const std::string key = keyOf(p.world);
+    const SaveKey key = keyOf(p.world);
     const double next = saveNumber(p.world, key) == 0 ? 1 : 0;
-    saveGame(p.world).set(key, next);
+    setSave(p.world, key, next);
     p.relabel(Scr_Trans_Menu_Buttons(p.world, next == 1 ? kLabelYes : kLabelNo));
     return kDone;
   };
 }
 
-std::string fullScreenKey(engine::World& w) {
-  return svc::isPhone(svc::platformKind(w)) ? "Sys_PowerSave" : "Sys_FullScreen";
+SaveKey fullScreenKey(engine::World& w) {
+  return svc::isPhone(svc::platformKind(w)) ? Key::Sys_PowerSave : Key::Sys_FullScreen;
 }
 
 ButtonActionFn link(std::string_view url) {
@@ -334,20 +332,20 @@ void registerMenuActions(engine::World& w) {
   add(Action_Multiplayer, nothing);
   add(Action_LevelEditor, nothing);
 
-  add(Action_MusicVolumeDown, stepper("Sys_MusicVol", false, applyMusic));
-  add(Action_MusicVolumeUp, stepper("Sys_MusicVol", true, applyMusic));
-  add(Action_SFXVolumeDown, stepper("Sys_SFXVol", false));
-  add(Action_SFXVolumeUp, stepper("Sys_SFXVol", true));
-  add(Action_Particles, stepper("Sys_Particles", false, levelLabel));
-  add(Action_Decorations, stepper("Sys_Decorations", false, levelLabel));
-  add(Action_PadSensibilityDown, stepper("Sys_GamePadSensibility", false));
-  add(Action_PadSensibilityUp, stepper("Sys_GamePadSensibility", true));
-  add(Action_PadVibrationDown, stepper("Sys_GamePadVibration", false));
-  add(Action_PadVibrationUp, stepper("Sys_GamePadVibration", true));
+  add(Action_MusicVolumeDown, stepper(Key::Sys_MusicVol, false, applyMusic));
+  add(Action_MusicVolumeUp, stepper(Key::Sys_MusicVol, true, applyMusic));
+  add(Action_SFXVolumeDown, stepper(Key::Sys_SFXVol, false));
+  add(Action_SFXVolumeUp, stepper(Key::Sys_SFXVol, true));
+  add(Action_Particles, stepper(Key::Sys_Particles, false, levelLabel));
+  add(Action_Decorations, stepper(Key::Sys_Decorations, false, levelLabel));
+  add(Action_PadSensibilityDown, stepper(Key::Sys_GamePadSensibility, false));
+  add(Action_PadSensibilityUp, stepper(Key::Sys_GamePadSensibility, true));
+  add(Action_PadVibrationDown, stepper(Key::Sys_GamePadVibration, false));
+  add(Action_PadVibrationUp, stepper(Key::Sys_GamePadVibration, true));
 
   add(Action_ToggleFullScreen, toggle(fullScreenKey));
-  add(Action_ToggleShowFPS, toggle([](engine::World&) { return std::string("Sys_ShowFPS"); }));
-  add(Action_ToggleDebugOverlay, toggle([](engine::World&) { return std::string("Sys_DebugOverlay"); }));
+  add(Action_ToggleShowFPS, toggle([](engine::World&) { return Key::Sys_ShowFPS; }));
+  add(Action_ToggleDebugOverlay, toggle([](engine::World&) { return Key::Sys_DebugOverlay; }));
 
   add(Action_LinkWebPage, link(build::kUrlWebPage));
   add(Action_LinkSteam, link(build::kUrlDeveloperSteam));

@@ -102,14 +102,14 @@ int medalFrame(std::string_view medal) {
 std::string statisticsLine(engine::World& w, int line) {
   struct Stat {
     int label;
-    const char* key;
+    SaveKey key;
     const char* unit;
   };
-  static constexpr Stat kStats[] = {{52, "Data_TotalJumps", ""},
-                                    {53, "Data_TotalDeaths", ""},
-                                    {54, "Data_DistanceTravelled", " KM"},
-                                    {55, "Data_TotalScrews", ""},
-                                    {56, "Data_EnemiesKilled", ""}};
+  static constexpr Stat kStats[] = {{52, Key::Data_TotalJumps, ""},
+                                    {53, Key::Data_TotalDeaths, ""},
+                                    {54, Key::Data_DistanceTravelled, " KM"},
+                                    {55, Key::Data_TotalScrews, ""},
+                                    {56, Key::Data_EnemiesKilled, ""}};
   if (line < 0 || line >= 5) return "";
   const Stat& s = kStats[line];
   return Scr_Trans_Menu_Buttons(w, s.label) + ": " + engine::numToText(saveNumber(w, s.key)) + s.unit;
@@ -183,7 +183,7 @@ void drawLevelPanel(engine::World& w, const MenuFrame& f, const GameSession& gam
   align(w, HAlign::Centre, VAlign::Middle);
   const engine::SpriteId medal = g.sprite("Spr_Medal");
   const std::string key = levelKey(chapter, level);
-  g.drawSprite(medal, medalFrame(saveString(w, levelRecordKey(mode, "Medals", key))), f.LineX + 270, f.CamY + 133);
+  g.drawSprite(medal, medalFrame(saveString(w, levelRecord(mode, LevelField::Medals, key))), f.LineX + 270, f.CamY + 133);
   // The times that win each medal, the same in every mode.
   const double gold = Scr_GetGoldTimes(w, key);
   const double factors[3] = {1, 1.2, 1.5};

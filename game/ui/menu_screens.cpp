@@ -138,11 +138,11 @@ void challengeSelector(engine::World& w, Column& c) {
   c.add(10, label(w, 13), Action_BackToChapters);
 }
 
-std::string toggleLabel(engine::World& w, std::string_view key) {
+std::string toggleLabel(engine::World& w, SaveKey key) {
   return "  " + label(w, saveNumber(w, key) != 0 ? 26 : 27) + "  ";
 }
 
-std::string levelLabel(engine::World& w, std::string_view key) {
+std::string levelLabel(engine::World& w, SaveKey key) {
   return " " + engine::numToText(saveNumber(w, key)) + " / 3 ";
 }
 
@@ -157,15 +157,15 @@ void settings(engine::World& w, ButtonScreen& s, double jump) {
   at(270, 0, 1, 0, " + ", Action_MusicVolumeUp);
   at(170, 1, 0, 1, " - ", Action_SFXVolumeDown);
   at(270, 1, 1, 1, " + ", Action_SFXVolumeUp);
-  at(220, 2, 0, 2, levelLabel(w, "Sys_Particles"), Action_Particles);
-  at(220, 3, 0, 3, levelLabel(w, "Sys_Decorations"), Action_Decorations);
+  at(220, 2, 0, 2, levelLabel(w, Key::Sys_Particles), Action_Particles);
+  at(220, 3, 0, 3, levelLabel(w, Key::Sys_Decorations), Action_Decorations);
   at(170, 4, 0, 4, " - ", Action_PadSensibilityDown);
   at(270, 4, 1, 4, " + ", Action_PadSensibilityUp);
   at(170, 5, 0, 5, " - ", Action_PadVibrationDown);
   at(270, 5, 1, 5, " + ", Action_PadVibrationUp);
-  at(220, 6, 0, 6, toggleLabel(w, phone ? "Sys_PowerSave" : "Sys_FullScreen"), Action_ToggleFullScreen);
-  at(220, 7, 0, 7, toggleLabel(w, "Sys_ShowFPS"), Action_ToggleShowFPS);
-  at(220, 8, 0, 8, toggleLabel(w, "Sys_DebugOverlay"), Action_ToggleDebugOverlay);
+  at(220, 6, 0, 6, toggleLabel(w, phone ? Key::Sys_PowerSave : Key::Sys_FullScreen), Action_ToggleFullScreen);
+  at(220, 7, 0, 7, toggleLabel(w, Key::Sys_ShowFPS), Action_ToggleShowFPS);
+  at(220, 8, 0, 8, toggleLabel(w, Key::Sys_DebugOverlay), Action_ToggleDebugOverlay);
   at(0, 9.1, 0, 9, label(w, 25), Action_ChangeLanguage);
   if (god.inLevel)
     at(0, 10.2, 0, 10, label(w, -5), Action_BackToChallenge);

@@ -68,6 +68,19 @@ TEST(Launch, HeadlessRunsWithoutADisplayWhenAskedAndEndsByItself) {
 }
 
 // Content that cannot start the game: every problem is listed, then the game stops.
+// Screen marks that cannot be written are a warning with its code, said once however many frames
+// run, and the game plays on to its end.
+TEST(Launch, ScreenMarksThatCannotBeWrittenAreWarnedOfOnce) {
+  TempDir dir;
+  GameRun r = runWithoutDisplay(dir, "--headless --quit-after 8 --screen-marks " +
+                                         shellQuoted(dir.file("no_such_folder/marks")));
+  EXPECT_EQ(r.exit, 0) << r.output;
+  const std::string line = "warning [window.screen_marks_unwritten]: ENGINE: screen marks not written to";
+  const auto first = r.output.find(line);
+  EXPECT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(line, first + 1), std::string::npos) << "said more than once:\n" << r.output;
+}
+
 TEST(Launch, ContentThatCannotStartTheGameIsReportedWholeAndStopsIt) {
   struct Case {
     const char* what;
