@@ -8,7 +8,7 @@ namespace quorvel {
 
 void registerCoreKinds(engine::World& w) {
   registerGod(w);
-  w.kinds().add<Obj_Controller>("Obj_Controller");
+  registerController(w);
   w.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
 }
 
