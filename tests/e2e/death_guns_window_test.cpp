@@ -62,6 +62,9 @@ class DeathGunsDriver : public engine::Instance {
   engine::input::ScriptedInput* in = nullptr;
   std::ofstream out;
 
+  // Bullets and beams seen for the first time, and the beam's length.
+  void countShots(long f);
+
   void onStep() override {
     engine::World& w = world();
     const long f = static_cast<long>(w.frameCount());
@@ -103,6 +106,7 @@ class DeathGunsDriver : public engine::Instance {
     if (f >= kMaxFrames) w.endGame();
   }
 
+ private:
   enum class Phase { RunToSpikes, AwaitRespawn, Shoot, Done };
   enum class Step { Walk, Rise, Let, Fire, Land };
   struct Target {
@@ -150,7 +154,6 @@ class DeathGunsDriver : public engine::Instance {
           step_ = Step::Fire, frames_ = 0;
           in->hold(key::Space);
           out << "fire " << f + 1 << ' ' << quorvel::gunName(p.Gun) << ' ' << p.Bullets << ' ' << blocks() << '\n';
-          firing_ = true;
         }
         break;
       case Step::Fire:
@@ -158,7 +161,6 @@ class DeathGunsDriver : public engine::Instance {
         break;
       case Step::Land:
         if (p.onGround && frames_ >= 10) {
-          firing_ = false;
           out << "shot " << f << ' ' << quorvel::gunName(t.gun) << ' ' << bullets_ << ' ' << beams_ << ' ' << maxBeam_
               << ' ' << blocks() << ' ' << p.Bullets << '\n';
           bullets_ = beams_ = 0;
@@ -170,16 +172,12 @@ class DeathGunsDriver : public engine::Instance {
     }
   }
 
-  // Bullets and beams seen for the first time, and the beam's length.
-  void countShots(long f);
-
- private:
   int blocks() { return world().count(world().kinds().id<quorvel::Obj_BlockDestruible>()); }
 
   Phase phase_ = Phase::RunToSpikes;
   Step step_ = Step::Walk;
   int target_ = 0, frames_ = 0;
-  bool firing_ = false, firstBullet_ = false, passed_ = false;
+  bool firstBullet_ = false, passed_ = false;
   int bullets_ = 0, beams_ = 0;
   double maxBeam_ = 0;
   double lastX_ = 0;

@@ -94,8 +94,8 @@ TEST(Buddy, ItsLookByThePickedBuddyWithRedHeadForAnythingElse) {
 
 TEST(Buddy, GoneAtOnceWithoutARobotAndInTheFirstStepAfterADeath) {
   LevelWorld w({.respawn = false});
-  auto* lone = w.create<Obj_Buddy>(0, 0);
-  EXPECT_FALSE(lone->alive());
+  const engine::InstanceId lone = w.create<Obj_Buddy>(0, 0)->id();
+  EXPECT_EQ(w.find(lone), nullptr);
   w.step();
   EXPECT_EQ(w.count("Obj_Buddy"), 0);
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Whether an instance is still there, by its id (a destroyed one is freed at the end of its frame).
+bool there(engine::World& w, engine::InstanceId id) { return w.find(id) != nullptr; }
+
 using level_test::LevelWorld;
 using quorvel::GunKind;
 using quorvel::GunShot;
@@ -160,13 +163,13 @@ TEST(GunBullet, EndsAtASolidAndBreaksADestructibleBlockWithIt) {
   for (const Case& c : cases) {
     LevelWorld w({.respawn = false});
     w.robot(100, level_test::kStandY);
-    engine::Instance* target = w.create(c.solid, 992, 160);
+    const engine::InstanceId target = w.create(c.solid, 992, 160)->id();
     quorvel::Scr_GunShoot(w, bulletDown(1000, 100, 12, 0, 0));
     w.stepN(4);  // 48 px: not there yet
     EXPECT_EQ(w.count("Obj_GunBullet"), 1) << c.solid;
     w.stepN(2);  // 72 px: into the target's top
     EXPECT_EQ(w.count("Obj_GunBullet"), 0) << c.solid;
-    EXPECT_EQ(target->alive(), !c.solidBreaks) << c.solid;
+    EXPECT_EQ(there(w, target), !c.solidBreaks) << c.solid;
   }
 }
 
@@ -236,18 +239,18 @@ TEST(GunBeam, LivesThirteenFramesFadingOverTheLastTen) {
   beam.kind = GunShot::Kind::Beam;
   beam.x = 1000;
   beam.y = 100;
-  auto* l = quorvel::Scr_GunShoot(w, beam);
+  const engine::InstanceId l = quorvel::Scr_GunShoot(w, beam)->id();
   const double alphas[] = {1, 1, 1, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1};
   for (int f = 1; f <= 12; ++f) {
     w.step();
-    ASSERT_TRUE(l->alive()) << f;
+    ASSERT_TRUE(there(w, l)) << f;
     const auto rects = w.recorder->find("rect");
     ASSERT_EQ(rects.size(), 1u) << f;
     EXPECT_EQ(rects[0]->colour, 255);
     EXPECT_NEAR(rects[0]->alpha, alphas[f - 1], 1e-9) << f;
   }
   w.step();
-  EXPECT_FALSE(l->alive());
+  EXPECT_FALSE(there(w, l));
   EXPECT_EQ(w.count("Obj_GunBulletLaser"), 0);
   w.step();
   EXPECT_TRUE(w.recorder->find("rect").empty());
@@ -260,10 +263,11 @@ TEST(GunBeam, BreaksBlocksAndBurnsGreenEyesThatComeIntoItDuringItsLife) {
     w.save().set("Data_EnemiesKilled", 4);
     w.with<quorvel::oBlock>([&](quorvel::oBlock& b) { w.destroy(&b); });
     w.robot(100, 100);
-    auto* block = w.create("Obj_BlockDestruible", 990, 200);
-    auto* eye = w.zone("Obj_OjoVerde", 990, 300);
-    auto* late = w.zone("Obj_OjoVerde", 1200, 350);  // off the beam when fired
-    auto* beside = w.zone("Obj_OjoVerde", 1006, 150);  // 1 px right of the beam's right edge
+    const engine::InstanceId block = w.create("Obj_BlockDestruible", 990, 200)->id();
+    const engine::InstanceId eye = w.zone("Obj_OjoVerde", 990, 300)->id();
+    engine::Instance* late = w.zone("Obj_OjoVerde", 1200, 350);  // off the beam when fired
+    const engine::InstanceId lateId = late->id();
+    const engine::InstanceId beside = w.zone("Obj_OjoVerde", 1006, 150)->id();  // 1 px right of the beam
     GunShot beam;
     beam.kind = GunShot::Kind::Beam;
     beam.x = 1000;
@@ -271,19 +275,19 @@ TEST(GunBeam, BreaksBlocksAndBurnsGreenEyesThatComeIntoItDuringItsLife) {
     auto* l = static_cast<Obj_GunBulletLaser*>(quorvel::Scr_GunShoot(w, beam));
     EXPECT_EQ(l->PointY, 399);  // breakable blocks never stop it
     w.step();
-    EXPECT_FALSE(block->alive());
-    EXPECT_FALSE(eye->alive());
-    EXPECT_TRUE(late->alive());
-    EXPECT_TRUE(beside->alive());
-    late->x = 990;
+    EXPECT_FALSE(there(w, block));
+    EXPECT_FALSE(there(w, eye));
+    EXPECT_TRUE(there(w, lateId));
+    EXPECT_TRUE(there(w, beside));
+    late->x = 990;  // comes into the beam during its life
     w.step();
-    EXPECT_FALSE(late->alive());
+    EXPECT_FALSE(there(w, lateId));
     EXPECT_EQ(quorvel::saveNumber(w, "Data_EnemiesKilled"), 6);
     EXPECT_EQ(w.sounds->count("S_SpikeDeath"), 2);
     EXPECT_EQ(w.count("oBlood"), particles > 0 ? 30 : 0);
     w.stepN(12);
-    late->x = 990;
     EXPECT_EQ(w.count("Obj_GunBulletLaser"), 0);
+    EXPECT_TRUE(there(w, beside));
   }
 }
 
