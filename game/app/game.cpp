@@ -23,7 +23,7 @@ void registerGame(engine::World& world) {
   registerDemoKinds(world);
   registerCoreKinds(world);
   // The stand-ins of the level controller and the pause menu, until the levels bring the real ones.
-  world.kinds().add<Obj_Controller>("Obj_Controller");
+  registerController(world);
   world.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
   registerStartup(world);
   registerButtonSys(world);

@@ -6,8 +6,11 @@
 
 namespace quorvel {
 
-// Spikes, saws and lava.
-class Obj_Pinchos : public engine::Instance {};
+// Spikes, saws and lava. The static spikes take their sprite so that rooms can place them.
+class Obj_Pinchos : public engine::Instance {
+ public:
+  void onCreate() override { sprite_index = world().assets().sprite("Spr_Pinchos"); }
+};
 class Obj_PinchosSalir : public engine::Instance {};
 class Obj_Sierra : public engine::Instance {};
 class Obj_SierraCollider : public engine::Instance {};

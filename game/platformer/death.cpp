@@ -1,12 +1,20 @@
 #include "game/platformer/death.h"
 
+#include "game/core/globals.h"
+#include "game/core/god.h"
+#include "game/core/save_keys.h"
+#include "game/core/session.h"
+#include "game/core/sound.h"
+#include "game/platformer/controller.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player.h"
 
 namespace quorvel {
 
 namespace {
-constexpr double kShakeFrames = 8;
+constexpr std::string_view kHardcore = "Hardcore";
+// The alternate reality's overlay; named, since the reality change is built elsewhere.
+constexpr std::string_view kRealityController = "Obj_RealityChange_Controller";
 }  // namespace
 
 std::string_view deathTypeName(DeathKind kind) {
@@ -19,6 +27,25 @@ std::string_view deathTypeName(DeathKind kind) {
       break;
   }
   return kDeathCrush;
+}
+
+std::optional<DeathKind> deathKindFromType(std::string_view type) {
+  if (type == kDeathCrush) return DeathKind::Crush;
+  if (type == kDeathBurn) return DeathKind::Burn;
+  if (type == kDeathFall) return DeathKind::Fall;
+  return std::nullopt;
+}
+
+std::string_view deathSoundName(DeathKind kind) {
+  switch (kind) {
+    case DeathKind::Burn:
+      return "S_LavaDeath";
+    case DeathKind::Fall:
+      return "S_FallDeath";
+    case DeathKind::Crush:
+      break;
+  }
+  return "S_SpikeDeath";
 }
 
 double deathParticles(engine::World& w, DeathKind kind) {
@@ -38,10 +65,7 @@ void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double pa
   if (!player.alive()) return;
   auto& rng = w.effectsRng();
 
-  w.with<oCamera>([](oCamera& c) {
-    c.timer[oCamera::kShakeTimer] = kShakeFrames;
-    c.screenShake = true;
-  });
+  Scr_CameraShake(w);
 
   const int n = particles > 0 ? static_cast<int>(particles) : 0;
   if (kind == DeathKind::Crush) {
@@ -61,6 +85,7 @@ void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double pa
     }
   }
 
+  // Made first, named after: the marker counts the death in its creation whatever the kind.
   if (auto* marker = w.create<Obj_PlayerDie>(player.x, player.y)) {
     marker->depth = 0;
     marker->Type = std::string(deathTypeName(kind));
@@ -68,14 +93,82 @@ void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double pa
   w.destroy(&player);
 }
 
+// What the taunt says only shows, so it is an effects draw.
+std::string Scr_HardcoreTaunt(engine::World& w, double lang) {
+  auto pick = [&](const std::array<std::string_view, 10>& taunts) {
+    return std::string(taunts[static_cast<std::size_t>(w.effectsRng().irandom(taunts.size() - 1))]);
+  };
+  if (lang == 1) return pick(kTauntsSpanish);
+  if (lang == 2) return std::string(kDeadPortuguese);
+  if (lang == 3) return std::string(kDeadFrench);
+  return pick(kTauntsEnglish);
+}
+
+void Obj_PlayerDie::onCreate() {
+  engine::World& w = world();
+  timer[kRespawnTimer] = kRespawnFrames;
+  timer[kSoundTimer] = kSoundFrames;
+  Type = std::string(kDeathNone);
+  CanDoType = true;
+
+  // Only a level counts deaths; a party room has no controller.
+  auto* controller = w.first<Obj_Controller>();
+  if (!controller) return;
+  controller->Deaths += 1;
+  setSave(w, Key::Data_TotalDeaths, saveNumber(w, Key::Data_TotalDeaths) + 1);
+
+  const GameSession* game = session(w);
+  if (!game || game->OnePlayer_GameMode != kHardcore) return;
+  hardcore_ = true;
+  controller->PhraseDead = Scr_HardcoreTaunt(w, saveNumber(w, Key::Sys_Lang));
+  controller->timer[Obj_Controller::kHardcoreRestartTimer] = kHardcoreRestartSeconds * w.roomSpeed;
+  controller->Count = false;
+}
+
+void Obj_PlayerDie::onTimer(int n) {
+  engine::World& w = world();
+  if (n == kSoundTimer) {
+    const auto kind = deathKindFromType(Type);
+    if (CanDoType && kind) {
+      playEffect(w, w.assets().sound(deathSoundName(*kind)));
+      CanDoType = false;
+    }
+    return;
+  }
+  if (n != kRespawnTimer) return;
+  if (!hardcore_) respawn();
+  destroySelf();
+}
+
+void Obj_PlayerDie::respawn() {
+  engine::World& w = world();
+  // Only a level brings the robot back; elsewhere (a party room) nothing is touched.
+  if (!w.first<Obj_Controller>()) return;
+  // The respawn point and whatever the death disturbed take part again wherever they lie.
+  w.activateAll();
+  const engine::KindId reality = w.kinds().find(kRealityController);
+  if (reality != engine::kNoKind)
+    for (engine::Instance* r : w.all(reality)) w.destroy(r);
+
+  if (const auto* point = w.first<Obj_Respawn>()) {
+    Scr_SpawnPlayer(w, point->x, point->y);
+  } else {
+    w.log().warning("death.no_respawn_point",
+                    "DEATH: room " + w.roomName() + " has no respawn point; the robot is not made again");
+  }
+  // Looked up again: the activation may have woken another.
+  if (auto* controller = w.first<Obj_Controller>()) {
+    controller->ActivateAroundView();
+    controller->timer[Obj_Controller::kCullTimer] = controller->OptimizarTime;
+  }
+}
+
 void registerDeathKinds(engine::World& w) {
   auto& k = w.kinds();
   k.add<Obj_PlayerDie>("Obj_PlayerDie");
   k.field("Type", &Obj_PlayerDie::Type);
-  k.add<oCamera>("oCamera");
-  k.add<Obj_Respawn>("Obj_Respawn");
-  k.add<Obj_CheckPointOff>("Obj_CheckPointOff");
-  k.add<Obj_CheckPointOn>("Obj_CheckPointOn");
+  registerCameraKind(w);
+  registerCheckpointKinds(w);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,13 @@
 
 namespace quorvel {
 
+// The frame only shows, so it is an effects draw.
+void Obj_BlockDestruible::onCreate() {
+  sprite_index = world().assets().sprite("Spr_BlockDestruible");
+  image_speed = 0;
+  image_index = static_cast<double>(world().effectsRng().irandom(imageNumber() - 1));
+}
+
 void registerDeviceKinds(engine::World& w) {
   auto& k = w.kinds();
   k.add<Obj_Ralentizador>("Obj_Ralentizador");
@@ -16,6 +23,7 @@ void registerDeviceKinds(engine::World& w) {
   addDeadlyKind<Obj_Spike_RealityChange>(w, {.death = DeathKind::Crush, .rank = ContactRank::RealitySpikes});
   k.add<oPushBlock, oParSolid>("oPushBlock");
   k.field("Type", &oPushBlock::Type);
+  k.add<Obj_BlockDestruible, oParSolid>("Obj_BlockDestruible");
 }
 
 }  // namespace quorvel

@@ -1,6 +1,6 @@
 #pragma once
 // Level devices that the robot tests for by kind: the slow, boost and oil zones, the jump
-// booster, the teleporters, the reality spikes and the push block.
+// booster, the teleporters, the reality spikes, the push block and the breakable block.
 //
 // These are stand-ins with their real names, parents and the fields the robot reads or writes;
 // their own behaviour is built with the devices, the reality change and the push blocks, which
@@ -33,6 +33,13 @@ class oPushBlock : public oParSolid {
   GravitySide Gravedad = GravitySide::Down;  // push blocks always fall down
   engine::InstanceId platformTarget = engine::kNoone;
   double Type = 0;
+};
+
+// The breakable block: a solid that the robot's bullets and beam destroy for good. It shows one
+// frame of its sprite, picked at random when it is made.
+class Obj_BlockDestruible : public oParSolid {
+ public:
+  void onCreate() override;
 };
 
 // Registers the device kinds above (after the terrain).

@@ -6,6 +6,7 @@
 #include "engine/core/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
+#include "game/platformer/buddy.h"
 #include "game/platformer/characters.h"
 #include "game/platformer/deadly_kinds.h"
 #include "game/platformer/devices.h"
@@ -186,6 +187,7 @@ void oPlayer::updateScarf() {
 void registerPlayerKinds(engine::World& w) {
   registerDeathKinds(w);
   registerGunKinds(w);
+  registerBuddyKind(w);
   registerDeviceKinds(w);
   auto& k = w.kinds();
   const engine::KindId player = k.add<oPlayer>("oPlayer");

@@ -145,8 +145,9 @@ class oPlayer : public engine::Instance {
 // Advances the coloured-platform cycle: red, green, blue, red.
 void advancePlatformCycle(engine::World& w);
 
-// Registers the robot and the kinds it needs (death marker, camera, shots, devices). Needs the
-// terrain, particles and hazards registered first.
+// Registers the robot and the kinds round it (death marker, camera, respawn point and
+// checkpoints, shots and gun pick-ups, devices, the companion). Needs the terrain, particles and
+// hazards registered first.
 void registerPlayerKinds(engine::World& w);
 
 }  // namespace quorvel

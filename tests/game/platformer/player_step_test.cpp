@@ -505,6 +505,9 @@ TEST(PlayerFiring, AJumpMustBeReleasedBeforeTheGunFires) {
   w.in.release(key::Space);
   w.step();
   EXPECT_EQ(w.count("Obj_GunBullet"), 0);
+  // Pellets this close above the floor would meet it in the frame they are fired: the floor goes,
+  // so the fan can be counted (the robot is airborne either way).
+  w.with<quorvel::oBlock>([&](quorvel::oBlock& b) { w.destroy(&b); });
   w.in.hold(key::Space);  // a fresh press in the air
   w.step();
   EXPECT_EQ(w.count("Obj_GunBullet"), 5);
