@@ -1,6 +1,8 @@
 #include "game/platformer/devices.h"
 
+#include "game/platformer/blocks.h"
 #include "game/platformer/deadly_kinds.h"
+#include "game/platformer/movers.h"
 
 namespace quorvel {
 
@@ -14,8 +16,9 @@ void registerDeviceKinds(engine::World& w) {
   k.add<Obj_TeleporterW1>("Obj_TeleporterW1");
   k.add<Obj_Spike_RealityChange>("Obj_Spike_RealityChange");
   addDeadlyKind<Obj_Spike_RealityChange>(w, {.death = DeathKind::Crush, .rank = ContactRank::RealitySpikes});
-  k.add<oPushBlock, oParSolid>("oPushBlock");
-  k.field("Type", &oPushBlock::Type);
+  registerMovers(w);
+  registerPushBlock(w);
+  registerBlocks(w);
 }
 
 }  // namespace quorvel
