@@ -41,6 +41,11 @@ engine::InstanceId riderPlatform(const engine::Instance& rider) {
 }
 }  // namespace
 
+CarryKinds CarryKinds::of(const engine::World& w) {
+  const auto& k = w.kinds();
+  return {k.find("oParSolid"), k.find("oParRail"), k.find("oPlayer"), k.find("oPushBlock"), k.find("Obj_EnemyParent")};
+}
+
 bool PlaceMeetingException(engine::World& w, const engine::Instance& self, double x, double y, engine::KindId kind,
                            const engine::Instance& exception) {
   return col::placeMeeting(w, self, x, y, kind, &exception);
@@ -64,9 +69,17 @@ void MoverBase::gatherNearby(int reach) {
   if (b.none) return;
   const double r = reach + 2;
   // Robots first, then push blocks, each in creation order: the order the carry step serves them.
-  for (engine::KindId k : {w.kinds().id<oPlayer>(), w.kinds().id<oPushBlock>()}) {
-    if (k == engine::kNoKind) continue;
-    for (engine::Instance* i : col::collisionRectangleList(w, b.left - r, b.top - r, b.right + r, b.bottom + r, k, false))
+  // The robots are few: each is tested; the push blocks come from the spatial index.
+  if (kinds_.player != engine::kNoKind) {
+    w.with(kinds_.player, [&](engine::Instance& p) {
+      const engine::BBox pb = w.bbox(p);
+      if (!pb.none && pb.right >= b.left - r && pb.left <= b.right + r && pb.bottom >= b.top - r && pb.top <= b.bottom + r)
+        nearby_.push_back(&p);
+    });
+  }
+  if (kinds_.pushBlock != engine::kNoKind) {
+    for (engine::Instance* i :
+         col::collisionRectangleList(w, b.left - r, b.top - r, b.right + r, b.bottom + r, kinds_.pushBlock, false))
       nearby_.push_back(i);
   }
 }
@@ -78,7 +91,7 @@ void MoverBase::stepHorizontal(int s) {
     if (touches(w, *rider, -s, 0, *this)) {
       rider->x += s;  // in front: pushed, whatever lies beyond
     } else if (riderPlatform(*rider) == id() && touches(w, *rider, 0, riderDown(*rider), *this) &&
-               !col::placeMeeting<oParSolid>(w, *rider, rider->x + s, rider->y)) {
+               !col::placeMeeting(w, *rider, rider->x + s, rider->y, kinds_.solid)) {
       rider->x += s;  // on top and free to go: carried
     }
   }
@@ -87,7 +100,7 @@ void MoverBase::stepHorizontal(int s) {
 
 void MoverBase::stepVertical(int s) {
   engine::World& w = world();
-  const engine::KindId solid = w.kinds().id<oParSolid>();
+  const engine::KindId solid = kinds_.solid;
   for (engine::Instance* rider : nearby_) {
     if (!rider->active()) continue;
     if (touches(w, *rider, 0, 1, *this)) {
@@ -101,8 +114,13 @@ void MoverBase::stepVertical(int s) {
 }
 
 bool MoverBase::railAhead(int dx, int dy) {
-  return col::placeMeeting<oParRail>(world(), *this, x + dx * std::fabs(spriteWidth()),
-                                     y + dy * std::fabs(spriteHeight()));
+  engine::World& w = world();
+  const double ox = dx * std::fabs(spriteWidth()), oy = dy * std::fabs(spriteHeight());
+  // The rail found last time usually still continues: testing it alone spares a search.
+  if (engine::Instance* last = w.find(lastRail_); last && col::instanceMeets(w, *this, ox, oy, *last)) return true;
+  engine::Instance* rail = col::instancePlace(w, *this, x + ox, y + oy, kinds_.rail);
+  lastRail_ = rail ? rail->id() : engine::kNoone;
+  return rail != nullptr;
 }
 
 void MoverBase::relaxSquash() {
@@ -125,10 +143,11 @@ engine::SpriteId SwitchMover::backSprite() const {
 
 bool SwitchMover::standsOnTop() {
   engine::World& w = world();
-  return col::placeMeeting<oPlayer>(w, *this, x, y - 1) || col::placeMeeting<oPushBlock>(w, *this, x, y - 1);
+  return col::placeMeeting(w, *this, x, y - 1, kinds_.player) || col::placeMeeting(w, *this, x, y - 1, kinds_.pushBlock);
 }
 
 void SwitchMover::onCreate() {
+  MoverBase::onCreate();
   sprite_index = forwardSprite();
   image_speed = 0;
   vx = vy = cx = cy = 0;
@@ -188,7 +207,7 @@ void SwitchMover::onStep() {
   }
   relaxSquash();
   // While no robot exists (a death), back to where it was placed, facing its first direction.
-  if (!world().exists<oPlayer>() && InitialIndex != engine::kNoSprite) {
+  if (!world().exists(kinds_.player) && InitialIndex != engine::kNoSprite) {
     x = xstart;
     y = ystart;
     sprite_index = InitialIndex;
@@ -199,8 +218,14 @@ void SwitchMover::onStep() {
 
 // ------------------------------------------------------------------ rail movers
 
-void oRailMoverH::onCreate() { sprite_index = world().assets().sprite(kSprRailH); }
-void oRailMoverV::onCreate() { sprite_index = world().assets().sprite(kSprRailV); }
+void oRailMoverH::onCreate() {
+  MoverBase::onCreate();
+  sprite_index = world().assets().sprite(kSprRailH);
+}
+void oRailMoverV::onCreate() {
+  MoverBase::onCreate();
+  sprite_index = world().assets().sprite(kSprRailV);
+}
 
 void RailMover::onEndStep() {
   const Steps n = accumulate();
@@ -230,6 +255,7 @@ void RailMover::onEndStep() {
 // ------------------------------------------------------------------ circle mover
 
 void oCircleMover::onCreate() {
+  MoverBase::onCreate();
   sprite_index = world().assets().sprite(kSprCircle);
   vx = vy = cx = cy = 0;
   radius = 10;

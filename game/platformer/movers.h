@@ -30,6 +30,14 @@ namespace quorvel {
 bool PlaceMeetingException(engine::World& w, const engine::Instance& self, double x, double y, engine::KindId kind,
                            const engine::Instance& exception);
 
+// The kinds the movers and push blocks test for in every frame, looked up once when an instance
+// is made (a lookup by class costs a hash each time).
+struct CarryKinds {
+  engine::KindId solid = engine::kNoKind, rail = engine::kNoKind, player = engine::kNoKind,
+                 pushBlock = engine::kNoKind, enemy = engine::kNoKind;
+  static CarryKinds of(const engine::World& w);
+};
+
 // What the five movers share: the velocity, the sub-pixel remainders, the drawing squash and the
 // one-pixel carry steps.
 class MoverBase : public oParSolid {
@@ -58,6 +66,9 @@ class MoverBase : public oParSolid {
 
   void onDraw() override;
 
+  // Looks up the kinds it tests for; every mover's create event starts with it.
+  void onCreate() override { kinds_ = CarryKinds::of(world()); }
+
   static constexpr double kSquashLong = 1.34, kSquashShort = 0.67, kSquashRelax = 0.1;
 
  protected:
@@ -65,6 +76,8 @@ class MoverBase : public oParSolid {
   // frame's steps: only the mover's own steps move them meanwhile.
   void gatherNearby(int reach);
   std::vector<engine::Instance*> nearby_;  // robots first, then push blocks; this frame only
+  CarryKinds kinds_;
+  engine::InstanceId lastRail_ = engine::kNoone;  // the rail the last rail test found
 };
 
 // A switch mover: moves along its rail only while a robot or a push block stands on it, and goes

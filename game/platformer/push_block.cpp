@@ -29,6 +29,9 @@ oPushBlock::Size oPushBlock::sizeOf(double type) {
 bool oPushBlock::returnsAfterDeath(double type) { return engine::realEq(type, 2) || engine::realEq(type, 3); }
 
 void oPushBlock::onCreate() {
+  kinds_ = CarryKinds::of(world());
+  smallSprite_ = world().assets().sprite(kSprSmall);
+  largeSprite_ = world().assets().sprite(kSprLarge);
   h = v = 0;
   image_speed = kImageSpeed;
   takeTypeLook();
@@ -36,23 +39,34 @@ void oPushBlock::onCreate() {
 
 void oPushBlock::takeTypeLook() {
   // The shape is the sprite's (the block sets no mask of its own).
-  sprite_index = world().assets().sprite(sizeOf(Type) == Size::Large ? kSprLarge : kSprSmall);
+  sprite_index = sizeOf(Type) == Size::Large ? largeSprite_ : smallSprite_;
 }
+
+bool oPushBlock::solidAt(double px, double py) { return col::placeMeeting(world(), *this, px, py, kinds_.solid); }
 
 void oPushBlock::onStep() {
   engine::World& w = world();
   // 1-2. Gravity, capped; friction, strong on the ground and weak in the air.
-  const bool grounded = col::placeMeeting<oParSolid>(w, *this, x, y + 1);
+  // What lies one pixel below: the ground and, among it, a push block the block stands on.
+  auto below = col::instancePlaceList(w, *this, x, y + 1, kinds_.solid);
+  const bool grounded = !below.empty();
   if (!grounded) v += kGravity;
   if (v >= kMaxFall) v = kMaxFall;
   h = Approach(h, 0, grounded ? kGroundFriction : kAirFriction);
 
   // 3. Falling or rising.
+  const double y0 = y;
   fallAndLand();
   if (!alive()) return;
 
-  // 4. A block on a block slides with the one below.
-  if (auto* below = col::instancePlace<oPushBlock>(w, *this, x, y + 1)) h = below->h;
+  // 4. A block on a block slides with the one below (the first in creation order).
+  if (y != y0) below = col::instancePlaceList(w, *this, x, y + 1, kinds_.solid);
+  for (engine::Instance* i : below) {
+    if (i->isA(kinds_.pushBlock)) {
+      h = static_cast<oPushBlock*>(i)->h;
+      break;
+    }
+  }
 
   // 5. Sliding.
   slide();
@@ -67,7 +81,7 @@ void oPushBlock::onStep() {
                                               ": it is drawn small and stays where it is left");
   }
   takeTypeLook();
-  if (returnsAfterDeath(Type) && !w.exists<oPlayer>()) {
+  if (returnsAfterDeath(Type) && !w.exists(kinds_.player)) {
     h = v = 0;
     x = xstart;
     y = ystart;
@@ -76,7 +90,7 @@ void oPushBlock::onStep() {
 
 void oPushBlock::fallAndLand() {
   engine::World& w = world();
-  const engine::KindId solid = w.kinds().id<oParSolid>();
+  const engine::KindId solid = kinds_.solid;
   const int steps = static_cast<int>(std::ceil(std::fabs(v)));
   for (int i = 0; i < steps; ++i) {
     // The block's way is tested first: a robot standing on it is carried only by a pixel the
@@ -86,7 +100,7 @@ void oPushBlock::fallAndLand() {
       break;
     }
     const double d = engine::sign(v);
-    w.with<oPlayer>([&](oPlayer& p) {
+    w.with(kinds_.player, [&](engine::Instance& p) {
       if (col::instanceMeets(w, p, 0, 0, *this)) return;  // inside it: no rider (its contacts decide)
       if (col::instanceMeets(w, p, 0, 1, *this)) {
         if (!PlaceMeetingException(w, p, p.x, p.y + d, solid, *this)) p.y += d;
@@ -104,20 +118,22 @@ void oPushBlock::slide() {
   const double s = engine::sign(h);
   for (int i = 0; i < steps; ++i) {
     const double ax = x + s;
-    if (col::placeMeeting<oParSolid>(w, *this, ax, y) && !col::placeMeeting<oParSolid>(w, *this, ax, y - 1)) {
+    bool ahead = solidAt(ax, y);  // asked again only where the block has risen or sunk
+    if (ahead && !solidAt(ax, y - 1)) {
       y -= 1;  // up a slope
+      ahead = false;
     }
-    if (!col::placeMeeting<oParSolid>(w, *this, ax, y) && !col::placeMeeting<oParSolid>(w, *this, ax, y + 1) &&
-        col::placeMeeting<oParSolid>(w, *this, ax, y + 2)) {
+    if (!ahead && !solidAt(ax, y + 1) && solidAt(ax, y + 2)) {
       y += 1;  // down a slope
+      ahead = solidAt(ax, y);
     }
-    if (!col::placeMeeting<oParSolid>(w, *this, ax, y) && !col::placeMeeting<Obj_EnemyParent>(w, *this, ax, y)) {
+    if (!ahead && !col::placeMeeting(w, *this, ax, y, kinds_.enemy)) {
       x = ax;
       continue;
     }
-    engine::Instance* ahead = col::instancePlace<oParSolid>(w, *this, ax, y);
-    if (auto* other = dynamic_cast<oPushBlock*>(ahead)) {
-      if (auto* p = w.first<oPlayer>()) other->h = p->h;
+    engine::Instance* obstacle = col::instancePlace(w, *this, ax, y, kinds_.solid);
+    if (auto* other = dynamic_cast<oPushBlock*>(obstacle)) {
+      if (auto* p = static_cast<oPlayer*>(w.first(kinds_.player))) other->h = p->h;
     } else {
       h = 0;
     }

@@ -16,6 +16,7 @@
 //   position while no robot exists (a death), 0 and 1 stay where they were left.
 #include "engine/core/world.h"
 #include "game/platformer/movement.h"
+#include "game/platformer/movers.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
@@ -54,7 +55,11 @@ class oPushBlock : public oParSolid {
   void fallAndLand();
   void slide();
   void takeTypeLook();
+  // Whether a solid meets the block's shape placed at (px, py).
+  bool solidAt(double px, double py);
   bool warnedType_ = false;
+  CarryKinds kinds_;
+  engine::SpriteId smallSprite_ = engine::kNoSprite, largeSprite_ = engine::kNoSprite;
 };
 
 // Registers the push block and its contacts (after the terrain, the particles and the hazards).
