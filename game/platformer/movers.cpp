@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/collision/collision.h"
 #include "engine/core/mathutil.h"
@@ -266,6 +267,11 @@ void oCircleMover::onCreate() {
 void oCircleMover::onStep() {
   // The velocity along the heading plus a push of spd² / (2 radius) square to it, to the left.
   const double s = spd;
+  if (radius == 0 && !warnedRadius_) {
+    warnedRadius_ = true;
+    world().log().warning("mover.bad_radius", "circle mover at (" + engine::numToText(xstart) + ", " +
+                                                  engine::numToText(ystart) + ") has radius 0: it runs straight on");
+  }
   const double a = radius != 0 ? s * s / (2 * radius) : 0;
   const double sx = engine::lengthdirX(s, heading) + engine::lengthdirX(a, heading + 90);
   const double sy = engine::lengthdirY(s, heading) + engine::lengthdirY(a, heading + 90);

@@ -156,6 +156,9 @@ class oCircleMover : public MoverBase {
   void onStep() override;
   void onEndStep() override;
   void onDraw() override;
+
+ private:
+  bool warnedRadius_ = false;
 };
 
 // Registers the five movers (after the terrain).

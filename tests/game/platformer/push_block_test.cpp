@@ -10,6 +10,7 @@
 #include "engine/collision/collision.h"
 #include "game/hazards/standins.h"
 #include "game/platformer/blocks.h"
+#include "game/platformer/movers.h"
 #include "game/platformer/push_block.h"
 #include "player_fixture.h"
 
@@ -282,6 +283,48 @@ TEST(BreakableBlock, ShowsOneStillFrameOfItsSprite) {
   w.stepN(3);
   w.with<quorvel::Obj_BlockDestruible>([](quorvel::Obj_BlockDestruible& b) { EXPECT_EQ(b.image_speed, 0); });
   EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3]);
+}
+
+}  // namespace
+
+namespace {
+
+int warnings(PlayerWorld& w, const std::string& code) {
+  int n = 0;
+  for (const auto& r : w.log().records())
+    if (r.severity == engine::Severity::Warning && r.code == code) ++n;
+  return n;
+}
+
+// Values no room should give: one warning each, and the block or mover plays on safely.
+TEST(BadRoomData, APushBlockTypeOutsideZeroToThreeIsSmallStaysAndWarnsOnce) {
+  PlayerWorld w;
+  w.enterRoom();
+  w.floor(0, 1200, kFloor);
+  oPlayer* p = w.robot(100, kFloor - 8);
+  auto* b = block(w, 500, kFloor, 7);
+  w.step();
+  b->h = 4;
+  w.stepN(10);  // pushed, and come to rest
+  const double x = b->x;
+  ASSERT_GT(x, 505);
+  w.destroy(p);
+  w.stepN(3);
+  EXPECT_EQ(b->x, x);
+  EXPECT_EQ(b->sprite_index, w.assets().sprite("sPushBlock"));
+  EXPECT_EQ(warnings(w, "pushblock.bad_type"), 1);
+}
+
+TEST(BadRoomData, ACircleMoverWithRadiusZeroRunsStraightAndWarnsOnce) {
+  PlayerWorld w;
+  w.enterRoom();
+  auto* m = w.create<quorvel::oCircleMover>(500, 500);
+  m->radius = 0;
+  m->spd = 3;
+  w.stepN(10);
+  EXPECT_EQ(m->x, 530);
+  EXPECT_EQ(m->y, 500);
+  EXPECT_EQ(warnings(w, "mover.bad_radius"), 1);
 }
 
 }  // namespace
