@@ -97,6 +97,7 @@ void MoverBase::stepHorizontal(int s) {
     }
   }
   x += s;
+  slid(s, 0);
 }
 
 void MoverBase::stepVertical(int s) {
@@ -112,16 +113,42 @@ void MoverBase::stepVertical(int s) {
     }
   }
   y += s;
+  slid(0, s);
 }
 
 bool MoverBase::railAhead(int dx, int dy) {
   engine::World& w = world();
   const double ox = dx * std::fabs(spriteWidth()), oy = dy * std::fabs(spriteHeight());
-  // The rail found last time usually still continues: testing it alone spares a search.
-  if (engine::Instance* last = w.find(lastRail_); last && col::instanceMeets(w, *this, ox, oy, *last)) return true;
+  // The rail found last time usually still continues. While both shapes are plain boxes and the
+  // mover only slides by whole pixels, testing the two boxes answers as the search would, and
+  // spares bringing the spatial index up to date after every pixel.
+  const engine::Instance* known = rail_.valid ? w.find(rail_.id) : nullptr;
+  if (known && known->active() && x == rail_.atX + rail_.dx && y == rail_.atY + rail_.dy) {
+    const engine::BBox& m = rail_.mover;
+    const engine::BBox& r = rail_.rail;
+    const double l = m.left + rail_.dx + ox, t = m.top + rail_.dy + oy;
+    const double rgt = m.right + rail_.dx + ox, btm = m.bottom + rail_.dy + oy;
+    if (l <= r.right && r.left <= rgt && t <= r.bottom && r.top <= btm) return true;
+  }
   engine::Instance* rail = col::instancePlace(w, *this, x + ox, y + oy, kinds_.rail);
-  lastRail_ = rail ? rail->id() : engine::kNoone;
-  return rail != nullptr;
+  rail_ = {};
+  if (!rail) return false;
+  if (col::shapeOf(w, *this).type == engine::collision::Shape::Type::Box &&
+      col::shapeOf(w, *rail).type == engine::collision::Shape::Type::Box) {
+    rail_.valid = true;
+    rail_.id = rail->id();
+    rail_.mover = w.bbox(*this);
+    rail_.rail = w.bbox(*rail);
+    rail_.atX = x;
+    rail_.atY = y;
+  }
+  return true;
+}
+
+void MoverBase::slid(int sx, int sy) {
+  if (!rail_.valid) return;
+  rail_.dx += sx;
+  rail_.dy += sy;
 }
 
 void MoverBase::relaxSquash() {

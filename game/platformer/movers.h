@@ -77,7 +77,19 @@ class MoverBase : public oParSolid {
   void gatherNearby(int reach);
   std::vector<engine::Instance*> nearby_;  // robots first, then push blocks; this frame only
   CarryKinds kinds_;
-  engine::InstanceId lastRail_ = engine::kNoone;  // the rail the last rail test found
+
+ private:
+  // Notes a slide of the mover's own steps, which the rail memory follows.
+  void slid(int sx, int sy);
+  // The rail the last rail test found, with both boxes as they stood then and how far the mover
+  // has slid since by its own steps (any other move of it makes the memory stale).
+  struct RailMemory {
+    bool valid = false;
+    engine::InstanceId id = engine::kNoone;
+    engine::BBox mover, rail;
+    double atX = 0, atY = 0;  // the mover's position when the boxes were taken
+    double dx = 0, dy = 0;    // slid since, by its own steps
+  } rail_;
 };
 
 // A switch mover: moves along its rail only while a robot or a push block stands on it, and goes
