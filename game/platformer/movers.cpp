@@ -78,7 +78,9 @@ void MoverBase::gatherNearby(int reach) {
         nearby_.push_back(&p);
     });
   }
-  if (kinds_.pushBlock != engine::kNoKind) {
+  // Mostly there is none: asking for the first spares gathering and sorting an empty list.
+  if (kinds_.pushBlock != engine::kNoKind &&
+      col::collisionRectangle(w, b.left - r, b.top - r, b.right + r, b.bottom + r, kinds_.pushBlock, false)) {
     for (engine::Instance* i :
          col::collisionRectangleList(w, b.left - r, b.top - r, b.right + r, b.bottom + r, kinds_.pushBlock, false))
       nearby_.push_back(i);
