@@ -1,15 +1,10 @@
 #include "game/platformer/devices.h"
 
+#include "game/platformer/blocks.h"
 #include "game/platformer/deadly_kinds.h"
+#include "game/platformer/movers.h"
 
 namespace quorvel {
-
-// The frame only shows, so it is an effects draw.
-void Obj_BlockDestruible::onCreate() {
-  sprite_index = world().assets().sprite("Spr_BlockDestruible");
-  image_speed = 0;
-  image_index = static_cast<double>(world().effectsRng().irandom(imageNumber() - 1));
-}
 
 void registerDeviceKinds(engine::World& w) {
   auto& k = w.kinds();
@@ -21,9 +16,9 @@ void registerDeviceKinds(engine::World& w) {
   k.add<Obj_TeleporterW1>("Obj_TeleporterW1");
   k.add<Obj_Spike_RealityChange>("Obj_Spike_RealityChange");
   addDeadlyKind<Obj_Spike_RealityChange>(w, {.death = DeathKind::Crush, .rank = ContactRank::RealitySpikes});
-  k.add<oPushBlock, oParSolid>("oPushBlock");
-  k.field("Type", &oPushBlock::Type);
-  k.add<Obj_BlockDestruible, oParSolid>("Obj_BlockDestruible");
+  registerMovers(w);
+  registerPushBlock(w);
+  registerBlocks(w);
 }
 
 }  // namespace quorvel

@@ -1,12 +1,13 @@
 #pragma once
 // Level devices that the robot tests for by kind: the slow, boost and oil zones, the jump
-// booster, the teleporters, the reality spikes, the push block and the breakable block.
+// booster, the teleporters and the reality spikes. The push block is in push_block.h.
 //
 // These are stand-ins with their real names, parents and the fields the robot reads or writes;
-// their own behaviour is built with the devices, the reality change and the push blocks, which
-// replace these classes.
+// their own behaviour is built with the devices and the reality change, which replace these
+// classes.
 #include "engine/core/world.h"
 #include "game/platformer/movement.h"
+#include "game/platformer/push_block.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
@@ -26,23 +27,8 @@ class Obj_TeleporterW1 : public engine::Instance {};
 // Spikes that exist only in the alternate reality.
 class Obj_Spike_RealityChange : public engine::Instance {};
 
-// A solid that the robot pushes by giving it its own horizontal speed.
-class oPushBlock : public oParSolid {
- public:
-  double h = 0, v = 0;
-  GravitySide Gravedad = GravitySide::Down;  // push blocks always fall down
-  engine::InstanceId platformTarget = engine::kNoone;
-  double Type = 0;
-};
-
-// The breakable block: a solid that the robot's bullets and beam destroy for good. It shows one
-// frame of its sprite, picked at random when it is made.
-class Obj_BlockDestruible : public oParSolid {
- public:
-  void onCreate() override;
-};
-
-// Registers the device kinds above (after the terrain).
+// Registers the device kinds above, and the movers and the breakable, fade and push blocks
+// (after the terrain, the particles and the hazards).
 void registerDeviceKinds(engine::World& w);
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/core/sound.h"
+#include "game/platformer/blocks.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/kind_lists.h"
 #include "game/platformer/particles.h"

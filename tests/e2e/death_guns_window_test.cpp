@@ -24,6 +24,7 @@
 #include "game/app/game.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/controller.h"
+#include "game/platformer/blocks.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/player.h"
 #include "support/e2e.h"

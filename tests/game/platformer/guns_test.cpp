@@ -5,6 +5,7 @@
 
 #include "game/core/save_keys.h"
 #include "game/hazards/standins.h"
+#include "game/platformer/blocks.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/guns.h"
 #include "level_fixture.h"
