@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/rng.h"
+#include "engine/base/rng.h"
 #include "engine/services/secure_map_store.h"
 #include "game/core/save_file.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "engine/collision/index.h"
 #include "engine/core/world.h"
 #include "engine/services/platform.h"

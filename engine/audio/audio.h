@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/assets.h"
-#include "engine/core/log.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
 
 namespace engine::audio {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 
 namespace engine::audio {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 
 namespace engine::collision {
 

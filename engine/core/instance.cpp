@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 

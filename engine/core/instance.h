@@ -5,8 +5,9 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/core/assets.h"
-#include "engine/core/value.h"
+#include "engine/base/assets.h"
+#include "engine/base/ids.h"
+#include "engine/base/value.h"
 
 namespace engine {
 
@@ -15,10 +16,6 @@ class Instance;
 struct KindInfo;
 struct AsyncEvent;
 
-using InstanceId = std::uint64_t;  // never reused within a run; 0 is "no instance"
-using KindId = int;                // -1 is "no kind"
-inline constexpr InstanceId kNoone = 0;
-inline constexpr KindId kNoKind = -1;
 inline constexpr int kTimerCount = 12;
 
 // What a tracked field's write tells the world.

@@ -17,14 +17,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/assets.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/rng.h"
+#include "engine/base/value.h"
 #include "engine/core/instance.h"
 #include "engine/core/kinds.h"
-#include "engine/core/log.h"
-#include "engine/core/rng.h"
 #include "engine/core/room.h"
 #include "engine/core/room_catalog.h"
-#include "engine/core/value.h"
 
 namespace engine {
 

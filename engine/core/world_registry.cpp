@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/assets.h"
+#include "engine/base/assets.h"
 #include "engine/gfx/sprite_bank.h"
 
 namespace engine::gfx {

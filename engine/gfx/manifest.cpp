@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 
 namespace engine::gfx {
 

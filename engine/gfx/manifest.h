@@ -4,8 +4,8 @@
 // (file, entry and field named); good entries still load, so the game still starts.
 #include <string>
 
-#include "engine/core/assets.h"
-#include "engine/core/log.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
 
 namespace engine::gfx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/assets.h"
+#include "engine/base/assets.h"
 #include "engine/gfx/image.h"
 
 namespace engine::gfx {

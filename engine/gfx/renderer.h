@@ -14,9 +14,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/assets.h"
-#include "engine/core/log.h"
-#include "engine/core/room.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/view.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite_bank.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/assets.h"
-#include "engine/core/log.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
 #include "engine/gfx/image.h"
 
 namespace engine::gfx {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/room.h"
+#include "engine/base/view.h"
 #include "engine/input/keys.h"
 
 namespace engine::input {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/base/mathutil.h"
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
 
 namespace engine::motion {
 

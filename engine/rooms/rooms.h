@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/core/kinds.h"
-#include "engine/core/log.h"
 #include "engine/core/room.h"
 
 namespace engine {

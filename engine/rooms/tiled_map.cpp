@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "engine/core/files.h"
-#include "engine/core/json_text.h"
+#include "engine/base/files.h"
+#include "engine/base/json_text.h"
 #include "engine/rooms/rooms.h"
 
 namespace engine::rooms {

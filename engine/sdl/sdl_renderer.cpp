@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 
 namespace engine::sdl {
 

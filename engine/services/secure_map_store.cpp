@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 
 namespace engine::services {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 
 namespace engine::services {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/log.h"
-#include "engine/core/value.h"
+#include "engine/base/log.h"
+#include "engine/base/value.h"
 #include "engine/services/services.h"
 
 namespace quorvel {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

@@ -2,7 +2,7 @@
 // The game's global state, one per world: the save map and what the documents call globals.
 #include <string>
 
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

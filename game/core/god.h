@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/instance.h"
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 #include "game/core/session.h"
 

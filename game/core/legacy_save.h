@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/core/world.h"
 #include "game/core/globals.h"
 

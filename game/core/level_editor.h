@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/instance.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 

@@ -4,7 +4,7 @@
 #include <regex>
 #include <string>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/core/core_hooks.h"

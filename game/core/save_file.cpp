@@ -1,6 +1,6 @@
 #include "game/core/save_file.h"
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "engine/services/game_services.h"
 #include "engine/services/platform.h"
 #include "game/core/globals.h"

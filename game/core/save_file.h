@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/rng.h"
-#include "engine/core/value.h"
+#include "engine/base/rng.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

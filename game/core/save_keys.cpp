@@ -6,7 +6,7 @@
 #include <ctime>
 #include <unordered_map>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 

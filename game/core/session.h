@@ -7,7 +7,7 @@
 // fields (rooms, the kinds list and the state hash see them there); they are read and written here.
 #include <string>
 
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

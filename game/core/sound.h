@@ -5,7 +5,7 @@
 // already play. What to do about a copy of the effect that still plays (stop it first, or play
 // nothing) is the caller's choice.
 #include "engine/audio/audio.h"
-#include "engine/core/assets.h"
+#include "engine/base/assets.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

@@ -4,7 +4,7 @@
 // answers only update the player's name and id (and the game-services screen).
 #include <string>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/renderer.h"
 #include "engine/services/services.h"
 #include "game/core/core_hooks.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/renderer.h"
 #include "engine/services/services.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The two desktop-store hooks: the store's screenshot key and a downloaded workshop preview
 // picture. No screen reaches them yet; they wait for the level editor.
-#include "engine/core/assets.h"
+#include "engine/base/assets.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

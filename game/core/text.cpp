@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/renderer.h"
 #include "engine/services/game_services.h"
 #include "engine/services/platform.h"

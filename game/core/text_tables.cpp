@@ -8,7 +8,7 @@
 //                                                                     the fixed parts of a text
 //                                                                     composed at the call
 // and may carry a "note" for whoever edits the file.
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>

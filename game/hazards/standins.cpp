@@ -1,6 +1,6 @@
 #include "game/hazards/standins.h"
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/platformer/deadly_kinds.h"
 
 namespace quorvel {

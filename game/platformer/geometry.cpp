@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/renderer.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include "game/platformer/particles.h"
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/motion/motion.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/terrain.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/buddy.h"

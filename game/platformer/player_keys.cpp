@@ -7,7 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
-#include "engine/input/text_entry.h"
+#include "engine/services/text_entry.h"
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/platformer/deadly_kinds.h"
 #include "engine/gfx/renderer.h"
 #include "game/platformer/geometry.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/core/globals.h"

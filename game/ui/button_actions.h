@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 
 namespace quorvel {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 #include "engine/core/world.h"
 #include "game/core/text.h"
 #include "game/ui/button_actions.h"

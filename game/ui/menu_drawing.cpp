@@ -1,6 +1,6 @@
 #include "game/ui/menu_drawing.h"
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/renderer.h"
 #include "engine/input/input.h"
 #include "engine/services/services.h"

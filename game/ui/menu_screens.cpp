@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/renderer.h"
 #include "engine/services/services.h"
 #include "game/core/globals.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/content_check.h"
 #include "engine/rooms/rooms.h"

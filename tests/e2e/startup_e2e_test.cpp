@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/files.h"
-#include "engine/core/value.h"
+#include "engine/base/files.h"
+#include "engine/base/value.h"
 #include "game/core/save_file.h"
 
 #include "support/e2e.h"

@@ -1,6 +1,7 @@
 // The engine's modules include only the modules they may use: the table the build links them
-// with (QUORVEL_ENGINE_LAYERS, "module:used,used module:..."). A use running back up fails here by
-// its include line, as it fails the module's link check by its symbols.
+// with (QUORVEL_ENGINE_LAYERS, "module:used,used module:...", bottom module first). The table is a
+// strict order, each module using only modules listed before it; a use running back up fails here
+// by its include line, as it fails the module's link check by its symbols.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,11 +73,25 @@ std::vector<std::string> layeringProblems(const Layers& layers, const std::vecto
         problems.push_back(where + module + " does not use " + used);
       } else if (module == "core" && isHeader(src.path) && kBackends.count(used)) {
         problems.push_back(where + "core's headers only declare the backends");
-      } else if ((module == "gfx" || module == "audio") &&
-                 (target == "engine/core/world.h" || target == "engine/core/instance.h")) {
-        problems.push_back(where + "a backend uses the core's vocabulary, not the world");
       }
     }
+  }
+  return problems;
+}
+
+// Every use in the table of a module that is not listed before the user: the table must read as
+// a strict order, bottom module first, so no module can need one above it.
+std::vector<std::string> orderProblems(std::string_view text) {
+  std::vector<std::string> problems;
+  std::set<std::string> below;
+  std::istringstream in{std::string(text)};
+  for (std::string entry; in >> entry;) {
+    const auto colon = entry.find(':');
+    const std::string module = entry.substr(0, colon);
+    std::istringstream list(colon == std::string::npos ? "" : entry.substr(colon + 1));
+    for (std::string used; std::getline(list, used, ',');)
+      if (!used.empty() && !below.count(used)) problems.push_back(module + " uses " + used + ", which is not below it");
+    below.insert(module);
   }
   return problems;
 }
@@ -87,10 +102,14 @@ std::string joined(const std::vector<std::string>& problems) {
   return all;
 }
 
-const Layers kTable = parseLayers("core:gfx,audio,input gfx:core input:core,gfx collision:core motion:core,collision");
+const Layers kTable =
+    parseLayers(
+        "base: gfx:base input:base core:base,gfx,audio,input collision:base,core motion:base,core,collision "
+        "services:base,core,gfx,input");
 
 TEST(EngineLayering, TheTableReadsAsTheBuildWritesIt) {
-  const Layers layers = parseLayers("core:gfx,audio gfx:core rooms:core,gfx sdl: ");
+  const Layers layers = parseLayers("base: gfx:base audio:base core:gfx,audio rooms:core,gfx sdl: ");
+  EXPECT_TRUE(layers.at("base").empty());
   EXPECT_EQ(layers.at("core"), (std::set<std::string>{"gfx", "audio"}));
   EXPECT_EQ(layers.at("rooms"), (std::set<std::string>{"core", "gfx"}));
   EXPECT_TRUE(layers.at("sdl").empty());
@@ -106,14 +125,18 @@ TEST(EngineLayering, IncludeLinesAreJudgedByTheModuleTable) {
       {"engine/motion/motion.cpp", "#include \"engine/collision/collision.h\"", ""},
       {"engine/collision/index.h", "#include \"engine/core/world.h\"\n#include <vector>", ""},
       {"engine/core/world.cpp", "#include \"engine/gfx/renderer.h\"", ""},
-      {"engine/core/world.cpp", "#include \"engine/core/log.h\"\n#include \"engine/core/room.h\"", ""},
-      {"engine/gfx/renderer.h", "#include \"engine/core/assets.h\"", ""},
+      {"engine/core/world.cpp", "#include \"engine/base/log.h\"\n#include \"engine/core/room.h\"", ""},
+      {"engine/gfx/renderer.h", "#include \"engine/base/assets.h\"", ""},
       {"engine/core/world.cpp", "  #include \"engine/collision/index.h\"", "core does not use collision"},
       {"engine/collision/shape.h", "#include \"engine/motion/motion.h\"", "collision does not use motion"},
       {"engine/gfx/font.h", "#include \"engine/input/input.h\"", "gfx does not use input"},
       {"engine/core/world.h", "#include \"engine/gfx/renderer.h\"", "core's headers only declare the backends"},
-      {"engine/gfx/font.h", "#include \"engine/core/world.h\"", "not the world"},
-      {"engine/net/socket.cpp", "#include \"engine/core/log.h\"", "'net' is not in the module table"},
+      {"engine/gfx/font.h", "#include \"engine/core/world.h\"", "gfx does not use core"},
+      {"engine/base/assets.cpp", "#include \"engine/core/instance.h\"", "base does not use core"},
+      {"engine/input/input.h", "#include \"engine/gfx/renderer.h\"", "input does not use gfx"},
+      {"engine/input/input.h", "#include \"engine/base/view.h\"", ""},
+      {"engine/services/text_entry.cpp", "#include \"engine/gfx/renderer.h\"", ""},
+      {"engine/net/socket.cpp", "#include \"engine/base/log.h\"", "'net' is not in the module table"},
       {"engine/core/world.cpp", "// #include \"engine/collision/index.h\"", ""},
   };
   for (const Case& c : cases) {
@@ -125,6 +148,23 @@ TEST(EngineLayering, IncludeLinesAreJudgedByTheModuleTable) {
       ASSERT_EQ(problems.size(), 1u) << joined(problems);
       EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
     }
+  }
+}
+
+TEST(EngineLayering, TheTableIsAStrictOrderBottomFirst) {
+  struct Case {
+    const char* table;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"base: gfx:base core:base,gfx sdl:base,core,gfx", {}},
+      {"base: core:base,gfx gfx:base,core", {"core uses gfx, which is not below it"}},
+      {"base:base gfx:base,audio audio:base",
+       {"base uses base, which is not below it", "gfx uses audio, which is not below it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    EXPECT_EQ(orderProblems(c.table), c.problems);
   }
 }
 
@@ -140,6 +180,7 @@ TEST(EngineLayering, TheEngineKeepsItsLayers) {
   const Layers layers = parseLayers(QUORVEL_ENGINE_LAYERS);
   for (const auto& [module, uses] : layers)
     for (const std::string& used : uses) EXPECT_TRUE(layers.count(used)) << module << " uses unknown module " << used;
+  EXPECT_TRUE(orderProblems(QUORVEL_ENGINE_LAYERS).empty()) << joined(orderProblems(QUORVEL_ENGINE_LAYERS));
 
   std::vector<Source> sources;
   const std::filesystem::path root = QUORVEL_SOURCE_DIR;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/scripted_input.h"
-#include "engine/input/text_entry.h"
+#include "engine/services/text_entry.h"
 #include "support/test_world.h"
 
 using engine::Instance;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../collision/collision_fixture.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 
 using namespace engine::collision;
 using collision_fixture::Block;

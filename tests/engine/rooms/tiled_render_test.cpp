@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/rooms/rooms.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"

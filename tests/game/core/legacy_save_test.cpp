@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "engine/services/secure_map_store.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "game/core/save_keys.h"
 #include "save_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "game/core/save_file.h"
 #include "save_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 #include "engine/gfx/recording_renderer.h"
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"

@@ -8,7 +8,7 @@
 
 #include "engine/gfx/recording_renderer.h"
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/platformer/platformer_fixture.h"
 #include "game/platformer/terrain.h"
 #include "support/test_world.h"

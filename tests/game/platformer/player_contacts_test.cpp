@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/input/keys.h"
-#include "engine/input/text_entry.h"
+#include "engine/services/text_entry.h"
 #include "game/hazards/standins.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/particles.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/files.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/files.h"
+#include "engine/base/mathutil.h"
 #include "engine/input/keys.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"

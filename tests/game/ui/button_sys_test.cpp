@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/font.h"
 #include "engine/input/keys.h"

@@ -1,4 +1,4 @@
-#include "engine/input/text_entry.h"
+#include "engine/services/text_entry.h"
 
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/utf8.h"

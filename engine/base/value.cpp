@@ -1,12 +1,12 @@
-#include "engine/core/value.h"
+#include "engine/base/value.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/json_text.h"
-#include "engine/core/rng.h"
+#include "engine/base/json_text.h"
+#include "engine/base/rng.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/files.h"
+#include "engine/base/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 
 #include <cstdio>
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/mathutil.h"
-#include "engine/core/rng.h"
-#include "engine/core/value.h"
+#include "engine/base/mathutil.h"
+#include "engine/base/rng.h"
+#include "engine/base/value.h"
 
 using engine::Value;
 using engine::ValueGrid;

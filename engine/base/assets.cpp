@@ -1,4 +1,4 @@
-#include "engine/core/assets.h"
+#include "engine/base/assets.h"
 
 namespace engine {
 
