@@ -1,7 +1,7 @@
 #include "game/platformer/blocks.h"
 
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/platformer/player.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include "game/platformer/buddy.h"
 
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/player.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "engine/gfx/renderer.h"
 #include "game/platformer/movement.h"
 #include "game/platformer/player.h"

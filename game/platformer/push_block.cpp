@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/platformer/movers.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/collision/collision.h"
-#include "engine/core/mathutil.h"
+#include "engine/base/mathutil.h"
 #include "game/platformer/movers.h"
 #include "game/platformer/push_block.h"
 #include "player_fixture.h"
