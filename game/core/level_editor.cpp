@@ -92,12 +92,18 @@ bool writeLevelEditorFiles(const fs::path& saveArea, std::string_view name, engi
   return ok;
 }
 
+namespace {
+// The caller's timer that the saver arms once the files are written, and its frames.
+constexpr int kSavedTimer = 0;
+constexpr double kSavedFrames = 10;
+}  // namespace
+
 void Scr_LevelEditor_Saving(engine::Instance& caller) {
   engine::World& w = caller.world();
   const std::string name = w.globals().stringOr("LevelEditorSaveName", "");
   // The timer tells the caller that the files are written: a refused name or a failed write
   // leaves it alone.
-  if (writeLevelEditorFiles(globals(w).saveDir, name, w.log())) caller.timer[0] = 10;
+  if (writeLevelEditorFiles(globals(w).saveDir, name, w.log())) caller.timer[kSavedTimer] = kSavedFrames;
 }
 
 }  // namespace quorvel
