@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/collision/collision.h"
 #include "engine/input/keys.h"
@@ -94,6 +95,39 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
     EXPECT_GT(time, 0.6 * gold) << room;
     EXPECT_LT(time, 1.15 * gold) << room;
     EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
+  }
+}
+
+// The window test plays the first level by the clock, not by looking: right held from the level's
+// first frame and the jump held for 20 frames from each of these frames. Its keys reach the game
+// a few frames late, each by its own lag, so the script must finish the level whatever they are.
+const int kFirstLevelJumps[] = {33, 120, 166, 220};
+
+TEST(FirstLevels, TheFirstIsFinishedByTheWindowTestsTimedKeysWhateverTheirLag) {
+  // The lag of each press and release after right's, in frames.
+  const std::vector<std::vector<int>> lags = {
+      {0, 0, 0, 0, 0, 0, 0, 0}, {4, 4, 4, 4, 4, 4, 4, 4}, {0, 4, 0, 4, 0, 4, 0, 4},
+      {4, 0, 4, 0, 4, 0, 4, 0}, {2, 3, 1, 4, 3, 0, 2, 2}, {-2, -2, -2, -2, -2, -2, -2, -2},
+      {6, 6, 6, 6, 6, 6, 6, 6}, {0, 6, 6, 0, 0, 6, 6, 0},
+  };
+  for (std::size_t c = 0; c < lags.size(); ++c) {
+    ContentLevelWorld w;
+    ASSERT_NE(w.go("Room_C1_Lvl1"), nullptr);
+    int frame = 0;
+    w.in.hold(key::Right);
+    const bool done = w.pumpUntil(
+        [&] {
+          const int f = frame++;
+          for (std::size_t j = 0; j < std::size(kFirstLevelJumps); ++j) {
+            if (f == kFirstLevelJumps[j] + lags[c][2 * j]) w.in.hold(key::Up);
+            if (f == kFirstLevelJumps[j] + 20 + lags[c][2 * j + 1]) w.in.release(key::Up);
+          }
+          return w.roomName() != "Room_C1_Lvl1" || w.count("Obj_PlayerDie") > 0;
+        },
+        600);
+    EXPECT_TRUE(done && w.count("Obj_PlayerDie") == 0) << "lags " << c << ": the robot stopped at "
+                                                      << (w.first<oPlayer>() ? w.first<oPlayer>()->x.get() : -1);
+    EXPECT_EQ(w.roomName(), "Room_C1_Lvl2") << "lags " << c;
   }
 }
 
