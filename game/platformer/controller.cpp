@@ -153,10 +153,19 @@ void Obj_Controller::ActivateAroundView() {
   engine::World& w = world();
   const engine::View& v = w.view();
   const double l = v.x - kCullMargin, t = v.y - kCullMargin;
-  const double rw = v.w + 2 * kCullMargin, rh = v.h + 2 * kCullMargin;
-  w.deactivateRegion(l, t, rw, rh, false, this);
-  w.activateRegion(l, t, rw, rh, true);
-  for (engine::KindId k : resolveKinds(w, kAlwaysActiveKinds)) w.activateKind(k);
+  const double r = v.x + v.w + kCullMargin, b = v.y + v.h + kCullMargin;
+  // One walk: what meets the rectangle wakes, what lies wholly outside it sleeps (an instance
+  // without a mask counts as its point).
+  for (engine::Instance* i : w.instances()) {
+    if (i == this) continue;
+    const engine::BBox box = w.bbox(*i);
+    const bool inside = box.none ? (i->x >= l && i->x <= r && i->y >= t && i->y <= b)
+                                 : (box.right >= l && box.left <= r && box.bottom >= t && box.top <= b);
+    if (inside) w.activate(*i);
+    else w.deactivate(*i);
+  }
+  if (alwaysActive_.empty()) alwaysActive_ = resolveKinds(w, kAlwaysActiveKinds);
+  for (engine::KindId k : alwaysActive_) w.activateKind(k);
   LastcamX = v.x;
   LastcamY = v.y;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -106,6 +107,7 @@ class Obj_Controller : public engine::Instance {
   void drawHud();
   void drawMessages();
   bool started_ = false;
+  std::vector<engine::KindId> alwaysActive_;  // kAlwaysActiveKinds as registered, resolved once
 };
 
 // Registers the level controller's field table (its kind is registered with the core's) and the
