@@ -60,6 +60,20 @@ std::string clockText(double hours, double minutes, double seconds) {
   return engine::numToText(hours) + ":" + two(minutes) + ":" + two(seconds);
 }
 
+ClockParts countdownStart(double t) {
+  ClockParts c;
+  if (t >= 3600) {
+    c.hours = static_cast<int>(std::floor(t / 3600));
+    t -= 3600.0 * c.hours;
+  }
+  if (t >= 60) {
+    c.minutes = static_cast<int>(std::floor(t / 60));
+    t -= 60.0 * c.minutes;
+  }
+  c.seconds = std::floor(t);
+  return c;
+}
+
 int decorationsToRemove(double setting, int n) {
   if (setting == 2) return static_cast<int>(engine::roundHalfAway(n / 4.0));
   if (setting == 1) return static_cast<int>(engine::roundHalfAway(n / 1.5));
@@ -126,16 +140,10 @@ void Obj_Controller::levelStart() {
     if (auto* mirror = w.create<Obj_MirrorMode>(0, 0)) mirror->depth = Obj_MirrorMode::kDepth;
   }
   if (mode == "TimeTrial") {
-    double t = timeTrialAllowance(w, levelKeyOfRoom(room));
-    if (t >= 3600) {
-      hours = static_cast<int>(std::floor(t / 3600));
-      t -= 3600.0 * hours;
-    }
-    if (t >= 60) {
-      minutes = static_cast<int>(std::floor(t / 60));
-      t -= 60.0 * minutes;
-    }
-    seconds = std::floor(t);
+    const ClockParts start = countdownStart(timeTrialAllowance(w, levelKeyOfRoom(room)));
+    hours = start.hours;
+    minutes = start.minutes;
+    seconds = start.seconds;
     count_up = 0;
   }
   if (engine::services::isPhone(engine::services::platformKind(w))) {

@@ -34,6 +34,14 @@ std::string levelKeyOfRoom(std::string_view roomName);
 // on the unrounded value), a fraction of a second with two decimals: "1:05:03.25", "0:12:45".
 std::string clockText(double hours, double minutes, double seconds);
 
+// The clock a countdown starts from: the whole hours, minutes and seconds of an allowance in
+// seconds, its fraction of a second dropped (43.75 s: 0:00:43; 60.375 s: 0:01:00).
+struct ClockParts {
+  int hours = 0, minutes = 0;
+  double seconds = 0;
+};
+ClockParts countdownStart(double allowanceSeconds);
+
 // How many of n decorations the decoration setting removes at level start: 3 none, 2 a quarter,
 // 1 two thirds, 0 all, anything else none; a count ending in one half rounds up.
 int decorationsToRemove(double setting, int n);

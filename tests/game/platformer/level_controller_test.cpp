@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/input/keys.h"
 #include "game/core/save_keys.h"
+#include "game/core/records.h"
 #include "game/platformer/decorations.h"
 #include "game/platformer/mirror.h"
 #include "game/platformer/particles.h"
@@ -159,6 +160,24 @@ TEST(LevelClock, ClockTexts) {
   for (const auto& c : cases) EXPECT_EQ(quorvel::clockText(c.h, c.m, c.s), c.text);
 }
 
+TEST(LevelClock, CountdownStartsDropTheFractionOfASecond) {
+  const struct {
+    double gold;
+    const char* start;
+  } cases[] = {
+      {25, "0:00:43"},     // 43.75 s
+      {34.5, "0:01:00"},   // 60.375 s
+      {1, "0:00:01"},      // 1.75 s
+      {480, "0:14:00"},    // 840 s
+      {2100, "1:01:15"},   // 3675 s
+      {0.4, "0:00:00"},    // 0.7 s: nothing to count down from
+  };
+  for (const auto& c : cases) {
+    const auto parts = quorvel::countdownStart(c.gold * quorvel::kTimeTrialAllowanceFactor);
+    EXPECT_EQ(quorvel::clockText(parts.hours, parts.minutes, parts.seconds), c.start) << c.gold;
+  }
+}
+
 TEST(LevelClock, TimeTrialCountdownsStartFromTheWholeSecondsOfTheAllowance) {
   const struct {
     const char* room;  // its gold time
@@ -220,6 +239,7 @@ TEST(LevelPause, OpensOnTheReleaseOfEscapeNotWhileItIsHeld) {
   room.place("oPlayer", 100, 300).place("oBlock", 80, 308);
   Obj_Controller* c = w.enterLevel(room);
   w.stepN(30);
+  const engine::audio::Voice effect = w.audio().play(w.assets().sound("S_Coin"), 10, true);
   w.in.hold(key::Escape);
   w.stepN(20);
   EXPECT_FALSE(w.exists<quorvel::Obj_PauseMenu>());
@@ -233,10 +253,26 @@ TEST(LevelPause, OpensOnTheReleaseOfEscapeNotWhileItIsHeld) {
   EXPECT_FALSE(c->active());
   EXPECT_FALSE(w.first<quorvel::oPlayer>());  // frozen with the rest
   EXPECT_TRUE(w.god->active());
+  EXPECT_TRUE(w.audio().isPaused(effect));
   // Frozen: the clock stands.
   const double before = c->seconds;
   w.stepN(10);
   EXPECT_EQ(c->seconds, before);
+}
+
+TEST(LevelClock, AHardcoreDeathRestartsTheLevelWhenItsTimerRunsOut) {
+  LevelWorld w;
+  w.game().OnePlayer_GameMode = "Hardcore";
+  Obj_Controller* c = w.enterLevel(LevelWorld::levelRoom("Room_C1_Lvl1"));
+  const engine::InstanceId first = c->id();
+  // What the death marker does: the clock stops, the restart is 3 seconds away.
+  c->Count = 0;
+  c->timer[Obj_Controller::kHardcoreRestartTimer] = 90;
+  w.stepN(89);
+  EXPECT_EQ(w.controller()->id(), first);
+  w.step();
+  EXPECT_NE(w.controller()->id(), first);
+  EXPECT_EQ(w.controller()->Count, 1);
 }
 
 TEST(LevelPause, ActivatePauseOpensItOnTheFirstFrame) {
