@@ -22,8 +22,9 @@ void registerGame(engine::World& world) {
   engine::collision::installIndex(world);
   registerDemoKinds(world);
   registerCoreKinds(world);
-  // The stand-ins of the level controller and the pause menu, until the levels bring the real ones.
-  registerController(world);
+  // The level controller (its fields and the level's kinds come after the robot) and the pause
+  // menu's stand-in, in the place they have always been registered.
+  world.kinds().add<Obj_Controller>("Obj_Controller");
   world.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
   registerStartup(world);
   registerButtonSys(world);
@@ -33,6 +34,7 @@ void registerGame(engine::World& world) {
   registerPlatformerBase(world);
   registerHazardStandins(world);
   registerPlayerKinds(world);
+  registerLevelKinds(world);
   connectCoreHooks(world);
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "game/platformer/buddy.h"
-#include "level_fixture.h"
+#include "death_fixture.h"
 
 namespace {
 
-using level_test::LevelWorld;
+using death_test_fixture::LevelWorld;
 using quorvel::Obj_Buddy;
 using quorvel::oPlayer;
 
@@ -23,7 +23,7 @@ struct BuddyScene {
       p = w.robot(500, 40);
       p->Gravedad = quorvel::GravitySide::Up;
     } else {
-      p = w.robot(500, level_test::kStandY);
+      p = w.robot(500, death_test_fixture::kStandY);
     }
     w.step();
     b = w.create<Obj_Buddy>(0, 0);
@@ -86,7 +86,7 @@ TEST(Buddy, ItsLookByThePickedBuddyWithRedHeadForAnythingElse) {
   for (const Case& c : cases) {
     LevelWorld w({.respawn = false});
     if (!c.missing) w.save().set("Shop_Buddies_Picked", c.picked);
-    w.robot(500, level_test::kStandY);
+    w.robot(500, death_test_fixture::kStandY);
     auto* b = w.create<Obj_Buddy>(0, 0);
     EXPECT_EQ(w.assets().spriteName(b->sprite_index), c.sprite);
   }
@@ -99,7 +99,7 @@ TEST(Buddy, GoneAtOnceWithoutARobotAndInTheFirstStepAfterADeath) {
   w.step();
   EXPECT_EQ(w.count("Obj_Buddy"), 0);
 
-  oPlayer* p = w.robot(500, level_test::kStandY);
+  oPlayer* p = w.robot(500, death_test_fixture::kStandY);
   auto* b = w.create<Obj_Buddy>(0, 0);
   w.stepN(3);
   EXPECT_TRUE(b->alive());

@@ -9,14 +9,14 @@
 
 #include "game/core/save_keys.h"
 #include "game/platformer/death.h"
-#include "level_fixture.h"
+#include "death_fixture.h"
 
 namespace {
 
-using level_test::kRespawnX;
-using level_test::kStandY;
-using level_test::LevelOptions;
-using level_test::LevelWorld;
+using death_test_fixture::kRespawnX;
+using death_test_fixture::kStandY;
+using death_test_fixture::LevelOptions;
+using death_test_fixture::LevelWorld;
 using quorvel::Obj_CheckPointOn;
 using quorvel::Obj_PlayerDie;
 using quorvel::Obj_Respawn;

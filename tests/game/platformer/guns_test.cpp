@@ -8,14 +8,14 @@
 #include "game/platformer/blocks.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/guns.h"
-#include "level_fixture.h"
+#include "death_fixture.h"
 
 namespace {
 
 // Whether an instance is still there, by its id (a destroyed one is freed at the end of its frame).
 bool there(engine::World& w, engine::InstanceId id) { return w.find(id) != nullptr; }
 
-using level_test::LevelWorld;
+using death_test_fixture::LevelWorld;
 using quorvel::GunKind;
 using quorvel::GunShot;
 using quorvel::Obj_GunBullet;
@@ -29,8 +29,8 @@ struct PickupScene {
   oPlayer* p = nullptr;
   Obj_GunGive* give = nullptr;
   explicit PickupScene(const std::string& gun) {
-    p = w.robot(500, level_test::kStandY);
-    give = w.create<Obj_GunGive>(500, level_test::kStandY);
+    p = w.robot(500, death_test_fixture::kStandY);
+    give = w.create<Obj_GunGive>(500, death_test_fixture::kStandY);
     give->Gun = gun;
     w.step();
   }
@@ -54,12 +54,12 @@ TEST(GunPickup, RefillsToTheGunsRoundsNeverAdding) {
   };
   for (const Case& c : cases) {
     LevelWorld w({.respawn = false});
-    oPlayer* p = w.robot(300, level_test::kStandY);
+    oPlayer* p = w.robot(300, death_test_fixture::kStandY);
     p->Gun = c.had;
     p->Bullets = c.hadBullets;
     p->CanShoot = false;
     p->timer[oPlayer::kGunRateTimer] = 3;  // a machine gun between shots
-    auto* give = w.create<Obj_GunGive>(500, level_test::kStandY);
+    auto* give = w.create<Obj_GunGive>(500, death_test_fixture::kStandY);
     give->Gun = c.gun;
     w.stepN(2);
     EXPECT_EQ(w.assets().spriteName(give->sprite_index), c.sprite) << c.gun;
@@ -106,7 +106,7 @@ TEST(GunPickup, AGunThatIsNoGunIsReportedAndTakesTheGunAway) {
 
 TEST(GunTaker, TakesTheGunAndItsRounds) {
   LevelWorld w({.respawn = false});
-  oPlayer* p = w.robot(500, level_test::kStandY);
+  oPlayer* p = w.robot(500, death_test_fixture::kStandY);
   p->Gun = GunKind::Shotgun;
   p->Bullets = 3;
   w.create<quorvel::Obj_GunTaker>(490, 300);
@@ -135,7 +135,7 @@ TEST(GunBullet, EndsAtItsEndSpeedFadingOnTheWay) {
   } cases[] = {{"machine gun", 12, 0.5, 3, 18, 13}, {"shotgun", 27, 4, 3, 6, 0}};
   for (const Case& c : cases) {
     LevelWorld w({.respawn = false});
-    w.robot(100, level_test::kStandY);
+    w.robot(100, death_test_fixture::kStandY);
     // Well above the floor: nothing stops it but its speed.
     auto* b = static_cast<Obj_GunBullet*>(quorvel::Scr_GunShoot(w, bulletDown(1000, 20, c.speed, c.reduction, c.minSpeed)));
     for (int step = 1; step < c.lastStep; ++step) {
@@ -163,7 +163,7 @@ TEST(GunBullet, EndsAtASolidAndBreaksADestructibleBlockWithIt) {
   } cases[] = {{"oBlock", false}, {"Obj_BlockDestruible", true}, {"oBlockTransparent", false}};
   for (const Case& c : cases) {
     LevelWorld w({.respawn = false});
-    w.robot(100, level_test::kStandY);
+    w.robot(100, death_test_fixture::kStandY);
     const engine::InstanceId target = w.create(c.solid, 992, 160)->id();
     quorvel::Scr_GunShoot(w, bulletDown(1000, 100, 12, 0, 0));
     w.stepN(4);  // 48 px: not there yet
@@ -177,7 +177,7 @@ TEST(GunBullet, EndsAtASolidAndBreaksADestructibleBlockWithIt) {
 TEST(GunBullet, EndsOutsideTheRoomAndWithTheParticleSettingOffLeavesNoDust) {
   LevelWorld w({.respawn = false});
   w.save().set("Sys_Particles", 0);
-  w.robot(100, level_test::kStandY);
+  w.robot(100, death_test_fixture::kStandY);
   GunShot up = bulletDown(1000, 40, 12, 0, 0);
   up.direction = 90;
   auto* b = quorvel::Scr_GunShoot(w, up);
@@ -235,7 +235,7 @@ TEST(GunBeam, EndsAtAStopperAtTheRoomsEdgeOrAfter399Pixels) {
 
 TEST(GunBeam, LivesThirteenFramesFadingOverTheLastTen) {
   LevelWorld w({.respawn = false});
-  w.robot(100, level_test::kStandY);
+  w.robot(100, death_test_fixture::kStandY);
   GunShot beam;
   beam.kind = GunShot::Kind::Beam;
   beam.x = 1000;

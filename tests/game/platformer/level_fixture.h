@@ -1,76 +1,58 @@
 #pragma once
-// A small level built in code round the robot: a floor, the level controller, a respawn point,
-// optional checkpoints, and a recorder of the effects played.
-//
-// Geometry: the floor's top row is 320, so a robot standing on it is at y = 312. The respawn
-// point stands at (64, 312). Blocks are 32 x 32 from their top-left corner.
+// A world set up as the game with the game-wide controller running, for the level's own tests:
+// level rooms are built in code with the level controller placed first and entered from a boot
+// room, as the menus enter them. The robot is the real one; input is scripted and the renderer
+// records.
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "game/core/god.h"
+#include "game/core/save_file.h"
+#include "game/core/session.h"
 #include "game/platformer/controller.h"
+#include "support/temp_dir.h"
 #include "player_fixture.h"
 
 namespace level_test {
 
-// Records every sound started, by name.
-class SoundLog : public engine::audio::Audio {
- public:
-  std::vector<std::string> played;
-  int count(const std::string& name) const {
-    int n = 0;
-    for (const auto& p : played) n += p == name;
-    return n;
-  }
-
- protected:
-  bool startVoice(int, engine::SoundId, const engine::SoundDef& def, bool, double) override {
-    played.push_back(def.name);
-    return true;
-  }
-};
-
-struct LevelOptions {
-  bool controller = true;
-  bool respawn = true;
-  std::vector<std::pair<double, double>> checkpoints;  // their corners
-  int width = 2000, height = 1000;
-};
-
-inline constexpr double kFloorTop = 320;
-inline constexpr double kStandY = kFloorTop - player_test::kHalf;
-inline constexpr double kRespawnX = 64;
+using testing_support::RoomBuilder;
 
 class LevelWorld : public player_test::PlayerWorld {
  public:
-  SoundLog* sounds = nullptr;
+  testing_support::TempDir dir;
+  quorvel::Obj_God* god = nullptr;
 
-  explicit LevelWorld(const LevelOptions& o = {}) {
-    auto a = std::make_unique<SoundLog>();
-    sounds = a.get();
-    setAudio(std::move(a));
-    save().set("Sys_Particles", 3);
-    save().set("Sys_SFXVol", 10);
-    testing_support::RoomBuilder b("Room_LevelTest");
-    b.size(o.width, o.height);
-    for (int x = 0; x < o.width; x += 32) b.place("oBlock", x, kFloorTop);
-    if (o.controller) b.place("Obj_Controller", 0, 0);
-    for (auto [cx, cy] : o.checkpoints) b.place("Obj_CheckPointOff", cx, cy);
-    if (o.respawn) b.place("Obj_Respawn", kRespawnX, kStandY);
-    b.addTo(*this);
+  LevelWorld() {
+    quorvel::globals(*this).saveDir = dir.path();
+    save().set("Sys_Lang", 0);
+    save().set("Sys_RateQuestion", 0);
+    RoomBuilder("Room_Boot").addTo(*this);
+    RoomBuilder("Room_Menu").addTo(*this);
     start();
+    god = create<quorvel::Obj_God>(0, 0);
+  }
+  quorvel::GameSession& game() { return *quorvel::session(*this); }
+
+  // A level room of the given name: the controller first, then what `fill` places; a 640 x 360
+  // view at (vx, vy) in the 1280 x 720 port.
+  static RoomBuilder levelRoom(const std::string& name, int w = 1600, int h = 720, double vx = 0, double vy = 0) {
+    RoomBuilder b(name);
+    b.size(w, h).view(vx, vy, 640, 360);
+    b.place("Obj_Controller", 0, 0);
+    return b;
+  }
+  // Adds the room and goes there; the room starts at the end of the next frame.
+  quorvel::Obj_Controller* enterLevel(const RoomBuilder& b) {
+    b.addTo(*this);
+    return go(b.build().name);
+  }
+  quorvel::Obj_Controller* go(const std::string& name) {
+    gotoRoom(name);
+    step();
+    return controller();
   }
   quorvel::Obj_Controller* controller() { return first<quorvel::Obj_Controller>(); }
-  quorvel::Obj_God* god() {
-    if (auto* g = first<quorvel::Obj_God>()) return g;
-    return create<quorvel::Obj_God>(0, 0);
-  }
-  // Kills the living robot with a spike under it at the next frame (frame 0 of the death).
-  void spikeUnderRobot() {
-    auto* p = robotOrNull();
-    if (p) zone("Obj_Pinchos", p->x - 16, p->y - 16);
-  }
 };
 
 }  // namespace level_test

@@ -1,0 +1,134 @@
+// The first level rooms, played through the real robot and level controller by a simple player
+// who only holds right and jumps at walls, ledges and while sliding down a wall: each room is
+// finishable at the robot's jump, near its gold time, without a death, and its door leads on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/collision/collision.h"
+#include "engine/input/keys.h"
+#include "engine/rooms/rooms.h"
+#include "game/core/records.h"
+#include "game/core/save_keys.h"
+#include "game/platformer/terrain.h"
+#include "level_fixture.h"
+
+namespace {
+
+using level_test::LevelWorld;
+using quorvel::oParSolid;
+using quorvel::oPlayer;
+namespace key = engine::input::key;
+namespace col = engine::collision;
+
+// Holds right throughout; jumps (holding the key to the top of the jump) when a wall that is no
+// slope stands ahead, when the ground ends ahead, and at once when it slides along a wall.
+class RightwardPlayer {
+ public:
+  void step(LevelWorld& w) {
+    w.in.hold(key::Right);
+    oPlayer* p = w.first<oPlayer>();
+    if (!p) return;
+    bool want = false;
+    if (p->onGround) {
+      const bool wall = col::placeMeeting<oParSolid>(w, *p, p->x + 10, p->y) &&
+                        col::placeMeeting<oParSolid>(w, *p, p->x + 10, p->y - 12);
+      const bool ledge = !col::placeMeeting<oParSolid>(w, *p, p->x + 14, p->y + 20);
+      want = wall || ledge;
+    } else {
+      want = p->cRight;
+    }
+    if (held_) {
+      ++heldFor_;
+      // Keep the jump whole until its top; let go at once to jump again off a wall.
+      if ((p->v >= 0 && heldFor_ > 2) || (want && !p->onGround && heldFor_ > 1)) {
+        w.in.release(key::Up);
+        held_ = false;
+      }
+    } else if (want) {
+      w.in.hold(key::Up);
+      held_ = true;
+      heldFor_ = 0;
+    }
+  }
+
+ private:
+  bool held_ = false;
+  int heldFor_ = 0;
+};
+
+class ContentLevelWorld : public LevelWorld {
+ public:
+  ContentLevelWorld() {
+    engine::rooms::useRoomFiles(*this, std::string(QUORVEL_SOURCE_DIR) + "/content/rooms");
+  }
+};
+
+TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
+  const char* rooms[] = {"Room_C1_Lvl1", "Room_C1_Lvl2", "Room_C1_Lvl3", "Room_C1_Lvl4", "Room_C1_Lvl5"};
+  for (const char* room : rooms) {
+    ContentLevelWorld w;
+    if (!w.go(room)) {
+      ADD_FAILURE() << room << " does not load";
+      continue;
+    }
+    const std::string key = quorvel::levelKeyOfRoom(room);
+    const double gold = quorvel::Scr_GetGoldTimes(w, key);
+    RightwardPlayer player;
+    bool died = false;
+    const bool left = w.pumpUntil(
+        [&] {
+          died = died || w.count("Obj_PlayerDie") > 0;
+          player.step(w);
+          return w.roomName() != room || died;
+        },
+        static_cast<int>(gold * 2 * 30));
+    ASSERT_TRUE(left) << room << ": the door was not reached; the robot stopped at "
+                      << (w.first<oPlayer>() ? w.first<oPlayer>()->x : -1) << ", "
+                      << (w.first<oPlayer>() ? w.first<oPlayer>()->y : -1);
+    EXPECT_FALSE(died) << room;
+    const double time = w.save().numberOr(quorvel::levelRecordKey("Story", "BestTime", key), -1);
+    std::printf("%s: %.2f s (gold %.2f), %g screws, next %s\n", room, time, gold,
+                w.save().numberOr("Data_Screws", 0), w.roomName().c_str());
+    EXPECT_GT(time, 0.6 * gold) << room;
+    EXPECT_LT(time, 1.15 * gold) << room;
+    EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
+  }
+}
+
+// The window test plays the first level by the clock, not by looking: right held from the level's
+// first frame and the jump held for 20 frames from each of these frames. Its keys reach the game
+// a few frames late, each by its own lag, so the script must finish the level whatever they are.
+const int kFirstLevelJumps[] = {33, 120, 166, 220};
+
+TEST(FirstLevels, TheFirstIsFinishedByTheWindowTestsTimedKeysWhateverTheirLag) {
+  // The lag of each press and release after right's, in frames.
+  const std::vector<std::vector<int>> lags = {
+      {0, 0, 0, 0, 0, 0, 0, 0}, {4, 4, 4, 4, 4, 4, 4, 4}, {0, 4, 0, 4, 0, 4, 0, 4},
+      {4, 0, 4, 0, 4, 0, 4, 0}, {2, 3, 1, 4, 3, 0, 2, 2}, {-2, -2, -2, -2, -2, -2, -2, -2},
+      {6, 6, 6, 6, 6, 6, 6, 6}, {0, 6, 6, 0, 0, 6, 6, 0},
+  };
+  for (std::size_t c = 0; c < lags.size(); ++c) {
+    ContentLevelWorld w;
+    ASSERT_NE(w.go("Room_C1_Lvl1"), nullptr);
+    int frame = 0;
+    w.in.hold(key::Right);
+    const bool done = w.pumpUntil(
+        [&] {
+          const int f = frame++;
+          for (std::size_t j = 0; j < std::size(kFirstLevelJumps); ++j) {
+            if (f == kFirstLevelJumps[j] + lags[c][2 * j]) w.in.hold(key::Up);
+            if (f == kFirstLevelJumps[j] + 20 + lags[c][2 * j + 1]) w.in.release(key::Up);
+          }
+          return w.roomName() != "Room_C1_Lvl1" || w.count("Obj_PlayerDie") > 0;
+        },
+        600);
+    EXPECT_TRUE(done && w.count("Obj_PlayerDie") == 0) << "lags " << c << ": the robot stopped at "
+                                                      << (w.first<oPlayer>() ? w.first<oPlayer>()->x.get() : -1);
+    EXPECT_EQ(w.roomName(), "Room_C1_Lvl2") << "lags " << c;
+  }
+}
+
+}  // namespace
