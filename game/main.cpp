@@ -17,6 +17,7 @@
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
+#include "game/core/startup.h"
 #include "game/core/text.h"
 
 namespace {
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     // the defaults in memory and write nothing, or a level's exit would replace the real save.
     quorvel::holdSaves(world, "a room started on its own with --room");
     quorvel::Scr_Saving_ResetAll(world);
+    quorvel::Scr_BuildFonts(world);  // the start-up would have built them
   }
   return app.run(world);
 }
