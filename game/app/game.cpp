@@ -16,6 +16,7 @@
 #include "game/ui/button_sys.h"
 #include "game/ui/menu_selector.h"
 #include "game/ui/pause_actions.h"
+#include "game/ui/rate_question.h"
 
 namespace quorvel {
 
@@ -31,6 +32,7 @@ void registerGame(engine::World& world) {
   registerButtonSys(world);
   registerMenuScreens(world);
   registerPauseActions(world);
+  registerRateQuestion(world);
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);
