@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/audio/audio.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/app/game.h"
@@ -286,6 +287,34 @@ TEST(God, RewardedVideoOutcomes) {
       EXPECT_EQ(pause->SubMenu, c.backToPauseButtons ? 0 : 1) << c.what;
     }
   }
+}
+
+// A level skipped by a watched video leaves nothing of the paused level asleep or paused: the
+// next level has its sounds.
+TEST(God, TheVideoSkipLeavesTheLevelAwakeAndSilent) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  engine::SoundDef loop;
+  loop.name = "S_TestLoop";
+  loop.lengthFrames = 1000;
+  w.assets().addSound(loop);
+  Obj_God* god = w.makeGod();
+  god->persistent = true;
+  w.go("Room_C1_Lvl1");
+  const auto voice = w.audio().play("S_TestLoop", 1, true);
+  god->session().ActivatePause = 1;
+  w.stepN(2);
+  ASSERT_TRUE(w.exists<Obj_PauseMenu>());
+  ASSERT_TRUE(w.audio().isPaused(voice));
+  god->rewarded_type = "SkipLevel";
+  auto& ads = w.services().adsStandIn();
+  ads.answerAd(svc::kAdWatched);
+  ads.answerAd(svc::kAdClosed);
+  w.step();
+  ASSERT_EQ(w.roomName(), "Room_C1_Lvl2");
+  EXPECT_EQ(w.audio().playingCount(), 0) << "every sound stopped, none left paused";
+  EXPECT_TRUE(w.exists<Obj_Controller>()) << "the next level runs";
+  for (engine::Instance* i : w.instances()) EXPECT_TRUE(i->active());
 }
 
 TEST(God, RewardCompletesTheLevelThatTheRoomNames) {
