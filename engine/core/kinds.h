@@ -20,6 +20,7 @@ struct FieldSpec {
   enum class Type { Number, String } type = Type::Number;
   std::function<void(Instance&, const Value&)> set;
   std::function<Value(const Instance&)> get;
+  bool required = false;  // every placed instance must give it: it has no default
 };
 
 struct KindInfo {
@@ -83,6 +84,12 @@ class KindRegistry {
       spec.get = [member](const Instance& i) { return Value(static_cast<double>(static_cast<const T&>(i).*member)); };
     }
     addField(id<T>(), std::move(fieldName), std::move(spec));
+  }
+  // A field without a default: a room that places the kind without giving it is refused.
+  template <class T, class M>
+  void requiredField(std::string fieldName, M T::*member) {
+    field(fieldName, member);
+    infoMut(id<T>())->fields.at(fieldName).required = true;
   }
   void addField(KindId k, std::string fieldName, FieldSpec spec);
   // The field of kind k or of its nearest ancestor that has it; the built-ins every kind has

@@ -746,6 +746,22 @@ class MapReader {
       }
       pi.params.emplace_back(p.name, p.value);
     }
+    // Fields without a default, the kind's own and its ancestors' (a nearer one hides a further),
+    // reported by name so the report reads the same every time.
+    std::vector<std::string> seen, missing;
+    for (KindId at = k; at != kNoKind; at = kinds_.info(at)->parent) {
+      for (const auto& [name, spec] : kinds_.info(at)->fields) {
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        if (spec.required && std::none_of(props.begin(), props.end(), [&](const Prop& p) { return p.name == name; }))
+          missing.push_back(name);
+      }
+    }
+    std::sort(missing.begin(), missing.end());
+    for (const std::string& name : missing) {
+      rep_.say(where, "field " + inQuotes(name) + ": required (the kind has no default for it)");
+      ok = false;
+    }
     if (ok) room.instances.push_back(std::move(pi));
   }
 

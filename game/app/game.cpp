@@ -8,7 +8,7 @@
 #include "game/core/demo_kinds.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
 #include "game/platformer/platformer_base.h"
@@ -36,7 +36,7 @@ void registerGame(engine::World& world) {
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);
-  registerHazardStandins(world);
+  registerHazards(world);
   registerPlayerKinds(world);
   registerLevelKinds(world);
   connectCoreHooks(world);

@@ -29,6 +29,12 @@ struct Probe : engine::Instance {
   void onTimer(int) override { seenInTimer = Speed; }
 };
 struct Block : engine::Instance {};
+// A kind with fields that have no default, and its child, which inherits them.
+struct Needy : engine::Instance {
+  double Speed = 0;
+  std::string Mode;
+};
+struct NeedyChild : Needy {};
 struct Abstract : engine::Instance {
   virtual void mustOverride() = 0;
 };
@@ -72,6 +78,10 @@ class TiledMapTest : public ::testing::Test {
     w.kinds().field("Mode", &Probe::Mode);
     w.kinds().add<Block>("Block");
     w.kinds().add<Abstract>("Abstract");
+    w.kinds().add<Needy>("Needy");
+    w.kinds().requiredField("Speed", &Needy::Speed);
+    w.kinds().requiredField("Mode", &Needy::Mode);
+    w.kinds().add<NeedyChild, Needy>("NeedyChild");
   }
   RoomLoad load(const std::string& text) { return loadRoomText(text, "Room_T", "Room_T.tmj", ".", w.kinds(), w.log()); }
   const PlacedInstance& only(const std::string& objects, const std::string& tilesetExtra = "") {
@@ -299,6 +309,11 @@ TEST_F(TiledMapTest, EachProblemIsOneClearMessageAndNoRoom) {
        "object 6 (Probe): field \"Mode\": takes a text, not a number"},
       {"kind without instances", obj(R"({"id":8,"type":"Abstract","x":0,"y":0})"),
        "object 8 (Abstract): this kind cannot be placed"},
+      {"a required field not given",
+       obj(R"({"id":12,"type":"Needy","x":0,"y":0,"properties":[{"name":"Mode","type":"string","value":"Move"}]})"),
+       "object 12 (Needy): field \"Speed\": required (the kind has no default for it)"},
+      {"a required field of the parent not given", obj(R"({"id":13,"type":"NeedyChild","x":0,"y":0})"),
+       "object 13 (NeedyChild): field \"Mode\": required"},
       {"object without a type", obj(R"({"id":9,"x":0,"y":0})"), "object 9: no type"},
       {"tile without a type",
        mapJson(R"([{"type":"tilelayer","name":"T","width":4,"height":3,"data":[0,0,0,0, 0,0,3,0, 0,0,0,0]}])"),
