@@ -33,6 +33,7 @@ struct KindInfo {
   std::vector<KindId> descendants;                     // self first, then every descendant
   std::uint32_t noHandler = 0;                         // events found to be not overridden
   std::vector<KindId> allContacts;                     // own and inherited, resolved
+  bool rightAnglesOnly = false;  // placed only at 0, 90, 180 or 270 degrees (descendants too)
 };
 
 class KindRegistry {
@@ -92,6 +93,11 @@ class KindRegistry {
     infoMut(id<T>())->fields.at(fieldName).required = true;
   }
   void addField(KindId k, std::string fieldName, FieldSpec spec);
+  // Kind T (and its descendants) may be placed only at a rotation of 0, 90, 180 or 270 degrees:
+  // it measures and aims along its axis, and a room that turns it otherwise is refused.
+  template <class T>
+  void rightAnglesOnly() { infoMut(id<T>())->rightAnglesOnly = true; }
+  bool placedAtRightAnglesOnly(KindId k) const;
   // The field of kind k or of its nearest ancestor that has it; the built-ins every kind has
   // (x, y, direction, speed, depth, image_index, image_speed, image_xscale, image_yscale,
   // image_angle, image_alpha, visible) come last.

@@ -10,6 +10,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/json_text.h"
+#include "engine/base/mathutil.h"
 #include "engine/rooms/rooms.h"
 
 namespace engine::rooms {
@@ -731,6 +732,16 @@ class MapReader {
     pi.kind = kind;
     pi.depth = depth;
     bool ok = true;
+    if (kinds_.placedAtRightAnglesOnly(k)) {
+      // -90 and 270 are one rotation; anything between the right angles is refused.
+      const double turned = std::fmod(std::fmod(pi.angle.value_or(0), 360.0) + 360.0, 360.0);
+      const double quarters = turned / 90.0;
+      if (std::abs(quarters - std::round(quarters)) > 1e-9) {
+        rep_.say(where, "rotation " + numToText(-pi.angle.value_or(0)) +
+                            ": this kind stands only at 0, 90, 180 or 270 degrees");
+        ok = false;
+      }
+    }
     for (const Prop& p : props) {
       const FieldSpec* f = kinds_.findField(k, p.name);
       if (!f) {
