@@ -100,7 +100,8 @@ class WalkersWindowDriver : public engine::Instance {
     const auto since = w.frameCount() - stageFrame;
     switch (stage) {
       case Stage::Wait:
-        if (p && walker && walker->x - p->x < 100) next(Stage::Stomp);
+        // A standing jump lands where the walker will have come to: it walks 3 px a frame.
+        if (p && walker && walker->x - p->x <= 66) next(Stage::Stomp);
         break;
       case Stage::Stomp:
         if (!p || !walker) {
@@ -109,10 +110,6 @@ class WalkersWindowDriver : public engine::Instance {
         }
         if (since < 10) in->hold(key::Space);
         else in->release(key::Space);
-        // In the air, keep over the walker.
-        if (p->x < walker->x - 2) in->hold(key::Right), in->release(key::Left);
-        else if (p->x > walker->x + 2) in->hold(key::Left), in->release(key::Right);
-        else in->release(key::Left), in->release(key::Right);
         break;
       case Stage::Walk:
         if (!p) {
@@ -121,8 +118,8 @@ class WalkersWindowDriver : public engine::Instance {
         }
         in->hold(key::Right);
         // Up onto the slot's left wall, across the filled slot, down beyond it.
-        if (p->onGround && p->x > 240 && p->x < 280) in->hold(key::Space);
-        else if (!p->onGround && since > 0) in->release(key::Space);
+        if (p->onGround && p->x > 200 && p->x < 285) in->hold(key::Space);
+        else if (p->onGround || p->v >= 0) in->release(key::Space);
         deathX = p->x;
         break;
       case Stage::Dead:
@@ -239,27 +236,24 @@ TEST(EndToEnd, TheRobotStompsAWalkerAndMeetsEveryEnemyInTheWalkersRoom) {
   EXPECT_EQ(s["deaths"], (std::vector<double>{1})) << state;
   EXPECT_GT(s["deathx"][0], 384) << "died beyond the slot\n" << state;
   // The push block fills the slot it fell into.
-  EXPECT_EQ(s["block"], (std::vector<double>{320, 288})) << state;
+  EXPECT_EQ(s["block"], (std::vector<double>{336, 320})) << state;
   // The crawler has been down every side of its block, and is still by it.
   EXPECT_EQ(s["headings"], (std::vector<double>{0, 90, 180, 270})) << state;
   ASSERT_EQ(s["crawler"].size(), 2u) << state;
   EXPECT_LE(std::fabs(s["crawler"][0] - 208), 28) << state;
   EXPECT_LE(std::fabs(s["crawler"][1] - 176), 28) << state;
-  // Three stars by frame 330 (at 60, 150, 240), turned half a gap each time; the mortar fired.
-  ASSERT_EQ(s["stars"].size(), 3u) << state;
-  EXPECT_NEAR(s["stars"][0], 0, 1e-9);
-  EXPECT_NEAR(s["stars"][1], 22.5, 1e-9);
-  EXPECT_NEAR(s["stars"][2], 0, 1e-9);
+  // A star every 90 frames from frame 60 (the fourth in the picture's own frame), each turned
+  // half a gap from the one before; the mortar has fired too.
+  ASSERT_EQ(s["stars"].size(), 4u) << state;
+  for (std::size_t i = 0; i < s["stars"].size(); ++i) EXPECT_NEAR(s["stars"][i], i % 2 ? 22.5 : 0, 1e-9) << i;
   EXPECT_GE(s["mortar"][0], 4) << state;
 
   Picture pic(shot);
   ASSERT_TRUE(pic.ok());
   using engine::gfx::placeholderColour;
   const int bg = atRoom(pic, 100, 100);
-  EXPECT_TRUE(nearColour(atRoom(pic, 600, 262), placeholderColour("Spr_Enemy4"))) << "the star turret's outline";
-  EXPECT_TRUE(nearColour(atRoom(pic, 530, 120), placeholderColour("Spr_Enemy2")) ||
-              !nearColour(atRoom(pic, 530, 120), bg))
-      << "the mortar on its shelf";
+  EXPECT_TRUE(nearColour(atRoom(pic, 580, 250), placeholderColour("Spr_Enemy4"))) << "the star turret's outline";
+  EXPECT_FALSE(nearColour(atRoom(pic, 536, 120), bg)) << "the mortar on its shelf";
   EXPECT_FALSE(nearColour(atRoom(pic, 336, 300), bg)) << "the push block in the slot";
   EXPECT_TRUE(nearColour(atRoom(pic, 224, 300), bg)) << "no walker left where the first came from";
   ASSERT_EQ(s["patroller"].size(), 2u) << state;
