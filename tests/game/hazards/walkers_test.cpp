@@ -225,6 +225,26 @@ TEST(Walker, TheRoomsDirIsReadAtTheFirstStep) {
   EXPECT_EQ(w.nth<Obj_Enemy0>(1)->x, 697);
 }
 
+// A sense other than -1 or 1 is taken as the nearer of the two, with one warning: a sense of 0
+// would scale the walker to nothing.
+TEST(Walker, ASenseOtherThanLeftOrRightIsMendedOnce) {
+  struct Case {
+    double dir, want;
+  } cases[] = {{0, -1}, {2.5, 1}, {-7, -1}};
+  for (const Case& c : cases) {
+    PlayerWorld w;
+    w.enterRoom();
+    w.floor(0, 1200, kFloor);
+    auto* e = walker(w, 500, c.dir);
+    e->onStep();
+    e->onStep();
+    EXPECT_EQ(e->dir, c.want) << c.dir;
+    EXPECT_EQ(e->image_xscale, c.want) << c.dir;
+    EXPECT_EQ(e->x, 500 + 6 * c.want) << c.dir;
+    EXPECT_EQ(w.log().countCode("walker.dir"), 1u) << c.dir;
+  }
+}
+
 // The patroller paces 160 px legs through anything: at the left turn both moves fall in one
 // frame, so it turns 158 px left of its start; at the right turn it stands at its start.
 TEST(Patroller, PacesOneHundredAndSixtyPixelLegs) {
