@@ -72,6 +72,7 @@ TEST(Walker, StompFromAboveOrDieFromTheSide) {
     oPlayer* p = w.robot(503 + c.dx, top + c.below);
     p->v = 4;
     const double jump = p->jumpHeight;
+    ASSERT_EQ(jump, 7) << "the jump speed at the plain movement factor";
     e->onStep();
     if (c.stomped) {
       EXPECT_FALSE(e->alive()) << c.what;
@@ -164,6 +165,27 @@ TEST(Walker, TurnsAtTheLedgeWithoutFalling) {
   EXPECT_EQ(furthest, 536) << "its box reaches 4 px past the last block's edge at most";
   EXPECT_GE(turns.size(), 2u) << "turned at both ends";
   EXPECT_EQ(e->image_xscale, e->dir) << "faces where it walks";
+}
+
+// In the air it finds no ground ahead or below, so it turns every frame and drops straight down
+// onto the floor, where it walks on.
+TEST(Walker, FallsStraightDownOntoTheFloor) {
+  PlayerWorld w;
+  w.enterRoom();
+  w.floor(0, 1200, kFloor);
+  auto* e = walker(w, 500);
+  e->y = kFloor - 100;
+  int frames = 0;
+  while (e->vsp != 0 || frames == 0) {
+    w.step();
+    ++frames;
+    ASSERT_LT(frames, 60);
+    if (e->vsp != 0) EXPECT_EQ(e->x, 500) << "frame " << frames;
+  }
+  EXPECT_EQ(w.bbox(*e).bottom + 1, kFloor) << "stands on the floor";
+  const double landedX = e->x;
+  w.step();
+  EXPECT_EQ(std::fabs(e->x - landedX), 3) << "and walks on";
 }
 
 // What stands in its way turns it round; it first walks up against a wall.
