@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/rooms.h"
@@ -24,7 +26,14 @@ bool isPng(const fs::path& p) {
   return std::equal(head, head + 8, kSig);
 }
 
+// The room checks a world's game added.
+struct RoomChecks {
+  std::vector<RoomCheck> checks;
+};
+
 }  // namespace
+
+void addRoomCheck(World& world, RoomCheck check) { world.ext<RoomChecks>().checks.push_back(std::move(check)); }
 
 ContentReport checkContent(World& world, const std::string& contentDir) {
   ContentReport r;
@@ -78,6 +87,8 @@ ContentReport checkContent(World& world, const std::string& contentDir) {
     RoomLoad load = loadRoomFile((rooms / (n + ".tmj")).string(), world.kinds(), log);
     r.problems += load.problems;
     r.rooms += load.room.has_value();
+    if (load.room)
+      for (const RoomCheck& check : world.ext<RoomChecks>().checks) r.problems += check(world, *load.room);
   }
   return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The content check: loads everything the build supplies and reports every problem at once.
+#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -17,6 +18,12 @@ struct ContentReport {
 // is a problem too). The world's kinds must be registered first: the rooms' kinds and parameter
 // blocks are checked against them.
 ContentReport checkContent(World& world, const std::string& contentDir);
+
+// A look at one loaded room for what only the game can judge (a kind that must face a wall): it
+// logs each problem as a "CONTENT: ..." line and answers how many it found. checkContent runs
+// every check added to its world on every room that loads.
+using RoomCheck = std::function<int(World&, const RoomDef&)>;
+void addRoomCheck(World& world, RoomCheck check);
 
 // The kinds a room may place (every registered kind that can be created), by name, each with its
 // parent and the fields a parameter block may set on it (its own and its ancestors'), as a
