@@ -13,9 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/input/keys.h"
@@ -239,31 +237,12 @@ TEST(DeathGunsWindowChild, PlaysTheFixture) {
   EXPECT_EQ(app.run(world), 0);
 }
 
-// The events of a run: name -> the numbers of each line with that name.
-std::multimap<std::string, std::vector<double>> readEvents(const fs::path& p) {
-  std::multimap<std::string, std::vector<double>> out;
-  std::istringstream all(readAll(p));
-  std::string line;
-  while (std::getline(all, line)) {
-    std::istringstream ls(line);
-    std::string name, word;
-    ls >> name;
-    std::vector<double> nums;
-    while (ls >> word) {
-      if (word == "machinegun") nums.push_back(1);
-      else if (word == "shotgun") nums.push_back(2);
-      else if (word == "lasergun") nums.push_back(3);
-      else if (word == "none") nums.push_back(0);
-      else nums.push_back(std::atof(word.c_str()));
-    }
-    out.emplace(name, nums);
-  }
-  return out;
-}
-
-std::vector<double> first(const std::multimap<std::string, std::vector<double>>& ev, const std::string& name) {
-  auto it = ev.find(name);
-  return it == ev.end() ? std::vector<double>{} : it->second;
+// Guns are named in the events by their names.
+double gunWord(const std::string& word) {
+  if (word == "machinegun") return 1;
+  if (word == "shotgun") return 2;
+  if (word == "lasergun") return 3;
+  return 0;  // "none"
 }
 
 // The colour at a room point: the screen shows two pixels a room pixel.
@@ -274,35 +253,25 @@ TEST(EndToEnd, TheRobotDiesOnSpikesComesBackAtTheCheckpointAndFiresEachGun) {
   const fs::path dir = fs::temp_directory_path() / ("quorvel_death_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  auto runChildren = [&](const std::string& lines) {
-    std::ofstream script(dir / "run.sh");
-    script << lines;
-    script.close();
-    const fs::path log = dir / "log";
-    const std::string cmd = "timeout -k 5 240 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                            (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-    return std::system(cmd.c_str()) == 0 ? std::string() : readAll(log);
-  };
+  auto runChildren = [&](const std::string& lines) { return testing_support::runUnderXvfb(dir, lines, 240); };
   auto child = [&](const std::string& out, const std::string& shot, long frame) {
-    std::string line = std::string(kOutEnv) + "='" + (dir / out).string() + "' ";
-    if (!shot.empty())
-      line += std::string(kShotEnv) + "='" + (dir / shot).string() + "' " + kShotFrameEnv + "=" + std::to_string(frame) + " ";
-    return line + "ASAN_OPTIONS=detect_leaks=0 '" + self + "' --gtest_filter=DeathGunsWindowChild.PlaysTheFixture || exit 1\n";
+    std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};
+    if (!shot.empty()) env.insert(env.end(), {{kShotEnv, (dir / shot).string()}, {kShotFrameEnv, std::to_string(frame)}});
+    return testing_support::childRunLine("DeathGunsWindowChild.PlaysTheFixture", env);
   };
 
   // The run that steers: what happened, and when.
   std::string failed = runChildren(child("events", "", 0));
   ASSERT_TRUE(failed.empty()) << "the window run failed or timed out:\n" << failed;
-  const auto ev = readEvents(dir / "events");
+  const auto ev = testing_support::readEvents(dir / "events", gunWord);
   SCOPED_TRACE(readAll(dir / "events"));
 
-  const auto death = first(ev, "death");  // frame, x, Deaths, Data_TotalDeaths
+  const auto death = testing_support::firstEvent(ev, "death");  // frame, x, Deaths, Data_TotalDeaths
   ASSERT_EQ(death.size(), 4u);
   EXPECT_GE(death[1], 530);  // on the spikes
   EXPECT_EQ(death[2], 1);
   EXPECT_EQ(death[3], 1);
-  const auto respawn = first(ev, "respawn");  // frame, x, y
+  const auto respawn = testing_support::firstEvent(ev, "respawn");  // frame, x, y
   ASSERT_EQ(respawn.size(), 3u);
   EXPECT_EQ(respawn[0], death[0] + 35);
   EXPECT_EQ(respawn[1], 112);  // the checkpoint's cell centre, not the start at 48
@@ -323,12 +292,12 @@ TEST(EndToEnd, TheRobotDiesOnSpikesComesBackAtTheCheckpointAndFiresEachGun) {
   EXPECT_GT(shots[2][4], 32);
   EXPECT_EQ(shots[2][5], 1);
   EXPECT_EQ(shots[2][6], 1);
-  ASSERT_FALSE(first(ev, "done").empty());
-  const auto beam = first(ev, "beam");  // frame, x, y, length
+  ASSERT_FALSE(testing_support::firstEvent(ev, "done").empty());
+  const auto beam = testing_support::firstEvent(ev, "beam");  // frame, x, y, length
   ASSERT_EQ(beam.size(), 4u);
-  const auto bullet = first(ev, "bullet");
+  const auto bullet = testing_support::firstEvent(ev, "bullet");
   ASSERT_EQ(bullet.size(), 1u);
-  const auto passed = first(ev, "checkpoint");
+  const auto passed = testing_support::firstEvent(ev, "checkpoint");
   ASSERT_EQ(passed.size(), 1u);
   EXPECT_LT(passed[0], death[0]);
 
