@@ -69,9 +69,13 @@ void Obj_RealityChange::onEndStep() {
   if (unturned(image_angle)) {
     if (auto* p = col::instancePlace<oPlayer>(w, *this, x, y - 1)) {
       p->v = -p->jumpHeight;
-      toggleReality(w, x, y);
+      // A robot that walked into the low button from the side is still inside its rows after the
+      // lift: the touch goes on into the next frame, and it is still one landing.
+      if (!robotTouching_) toggleReality(w, x, y);
+      robotTouching_ = true;
       return;
     }
+    robotTouching_ = false;
     if (auto* b = col::instancePlace<oPushBlock>(w, *this, x, y - 1)) {
       b->v = -kBlockThrow;
       if (auto* rider = col::instancePlace<oPlayer>(w, *b, b->x, b->y - 1)) rider->y -= kBlockThrow;

@@ -8,7 +8,8 @@
 // - The button acts only when placed unturned (rotation 0). A robot landing on it is thrown up at
 //   his jump speed (nothing else of him changes: no sound, jump count or colour change); a push
 //   block landing on it is thrown up at 14 px per frame and its rider lifted 14 px at once.
-//   Otherwise its frame shows the state: 0 off, 1 on.
+//   Otherwise its frame shows the state: 0 off, 1 on. A touch of the robot that lasts over
+//   several frames (he walked into the button from the side) toggles once.
 // - The reality floors and spikes take their shape in their step, so a toggle shows in the
 //   drawing of the same frame and reaches the collisions from the next step.
 // - A coloured platform is solid exactly while the colour cycle (PlatformActive: 0 red, 1 green,
@@ -44,6 +45,9 @@ class Obj_RealityChange : public engine::Instance {
 
   void onCreate() override;
   void onEndStep() override;
+
+ private:
+  bool robotTouching_ = false;  // the robot touched it in the last end step
 };
 
 // Floor of the alternate reality: a plain block's shape while the reality is on, nothing else.

@@ -76,6 +76,22 @@ TEST(RealityButton, ALandingBouncesTheRobotAndTurnsTheRealityOnWithItsFloorFromT
   EXPECT_DOUBLE_EQ(floor->image_alpha, 0);
 }
 
+// The button is lower than the robot: walked into from the side it still holds his feet after the
+// first lift, and that must not turn the reality straight off again.
+TEST(RealityButton, WalkedIntoFromTheSideItTogglesOnce) {
+  LevelWorld w;
+  oPlayer* p = placeRobot(w, kButtonX - 40, death_test_fixture::kStandY);
+  w.create("Obj_RealityChange", kButtonX, kButtonY);
+  w.in.hold(engine::input::key::Right);
+  int bounces = 0;
+  for (int f = 0; f < 30; ++f) {
+    w.step();
+    if (p->v == -7) ++bounces;
+  }
+  EXPECT_GE(bounces, 1);
+  EXPECT_EQ(markers(w), 1);
+}
+
 TEST(RealityButton, TheMarkerFollowsTheRobot) {
   LevelWorld w;
   oPlayer* p = placeRobot(w, 600, death_test_fixture::kStandY);
