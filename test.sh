@@ -3,9 +3,9 @@
 # sanitizer build, the debug build (whose debug shortcuts only it compiles in), the fuzz targets
 # for a bounded time and a short benchmark pass.
 #
-# Under CI (CI=true) every test must run: a skip other than the window tests' child halves (which
-# run only when their parent test starts them in a window) means a check was not made, and fails
-# the run. Locally such skips are listed and counted.
+# Under CI (CI=true) every test must run: a skip means a check was not made, and fails the run.
+# Locally skips are listed and counted. (The window tests' child halves, suites named
+# *WindowChild, run only inside their parent's window and are not listed by ctest at all.)
 set -euo pipefail
 cd "$(dirname "$0")"
 QUORVEL_TEST_PACKAGES=1 scripts/setup.sh
@@ -14,7 +14,6 @@ export CCACHE_BASEDIR="$PWD"
 jobs="$(nproc)"
 ci=0
 case "${CI:-}" in "" | 0 | false) ;; *) ci=1 ;; esac
-expected_skips=" PlayerWindowChild.DrawsTheScene TerrainWindowChild.DrawsTheFixtureRoom "
 
 for preset in default asan debug; do
   echo "== build: $preset"
@@ -39,10 +38,8 @@ for preset in default asan debug; do
   skips=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \(.*\) (Skipped)$/\1/p' "$out")
   for name in $skips; do
     total=$((${total:-0} - 1))
-    case "$expected_skips" in
-      *" $name "*) ;;
-      *) unexpected+=("$preset: $name"); skipped=$((skipped + 1)) ;;
-    esac
+    unexpected+=("$preset: $name")
+    skipped=$((skipped + 1))
   done
   passed=$((passed + ${total:-0}))
 done
@@ -61,6 +58,5 @@ if [ -x build/default/quorvel_bench ]; then
   build/default/quorvel_bench --benchmark_min_time=0.05
 fi
 
-# One closing line for the whole run (a failure above has already stopped the script). The
-# window tests' child halves are in neither count.
+# One closing line for the whole run (a failure above has already stopped the script).
 echo "suite: ${passed} passed, 0 failed, ${skipped} skipped"

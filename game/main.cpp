@@ -15,6 +15,9 @@
 #include "engine/sdl/pref_path.h"
 #include "game/app/game.h"
 #include "game/core/globals.h"
+#include "game/core/save_file.h"
+#include "game/core/save_keys.h"
+#include "game/core/startup.h"
 #include "game/core/text.h"
 
 namespace {
@@ -99,6 +102,13 @@ int main(int argc, char** argv) {
     world.log().warning("save.no_user_folder", "SAVING SYSTEM: no per-user save folder (" + err + "); saving in the working folder.");
   // The game starts in its first room, Room_LangPick, or in the room asked for.
   quorvel::loadGameContent(world, options.contentDir);
-  if (!options.startRoom.empty()) world.setRoomOrder(orderFrom(world.roomOrder(), options.startRoom));
+  if (!options.startRoom.empty()) {
+    world.setRoomOrder(orderFrom(world.roomOrder(), options.startRoom));
+    // A room tried on its own skips the start-up, so the player's save is never loaded: play on
+    // the defaults in memory and write nothing, or a level's exit would replace the real save.
+    quorvel::holdSaves(world, "a room started on its own with --room");
+    quorvel::Scr_Saving_ResetAll(world);
+    quorvel::Scr_BuildFonts(world);  // the start-up would have built them
+  }
   return app.run(world);
 }

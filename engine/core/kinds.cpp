@@ -82,6 +82,12 @@ bool KindRegistry::isA(KindId k, KindId ancestor) const {
   return false;
 }
 
+bool KindRegistry::placedAtRightAnglesOnly(KindId k) const {
+  for (KindId c = k; c != kNoKind; c = kinds_[static_cast<std::size_t>(c)]->parent)
+    if (kinds_[static_cast<std::size_t>(c)]->rightAnglesOnly) return true;
+  return false;
+}
+
 void KindRegistry::addField(KindId k, std::string fieldName, FieldSpec spec) {
   if (KindInfo* i = infoMut(k)) i->fields[std::move(fieldName)] = std::move(spec);
 }

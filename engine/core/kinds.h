@@ -20,6 +20,7 @@ struct FieldSpec {
   enum class Type { Number, String } type = Type::Number;
   std::function<void(Instance&, const Value&)> set;
   std::function<Value(const Instance&)> get;
+  bool required = false;  // every placed instance must give it: it has no default
 };
 
 struct KindInfo {
@@ -32,6 +33,7 @@ struct KindInfo {
   std::vector<KindId> descendants;                     // self first, then every descendant
   std::uint32_t noHandler = 0;                         // events found to be not overridden
   std::vector<KindId> allContacts;                     // own and inherited, resolved
+  bool rightAnglesOnly = false;  // placed only at 0, 90, 180 or 270 degrees (descendants too)
 };
 
 class KindRegistry {
@@ -84,7 +86,18 @@ class KindRegistry {
     }
     addField(id<T>(), std::move(fieldName), std::move(spec));
   }
+  // A field without a default: a room that places the kind without giving it is refused.
+  template <class T, class M>
+  void requiredField(std::string fieldName, M T::*member) {
+    field(fieldName, member);
+    infoMut(id<T>())->fields.at(fieldName).required = true;
+  }
   void addField(KindId k, std::string fieldName, FieldSpec spec);
+  // Kind T (and its descendants) may be placed only at a rotation of 0, 90, 180 or 270 degrees:
+  // it measures and aims along its axis, and a room that turns it otherwise is refused.
+  template <class T>
+  void rightAnglesOnly() { infoMut(id<T>())->rightAnglesOnly = true; }
+  bool placedAtRightAnglesOnly(KindId k) const;
   // The field of kind k or of its nearest ancestor that has it; the built-ins every kind has
   // (x, y, direction, speed, depth, image_index, image_speed, image_xscale, image_yscale,
   // image_angle, image_alpha, visible) come last.

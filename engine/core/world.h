@@ -202,6 +202,11 @@ class World {
   bool gotoRoom(std::string_view name);
   bool gotoNextRoom();
   void restartRoom();
+  // Whether the current room is kept whole, view included, when it is left: the room's own
+  // setting on entry, changeable while it runs. A change holds for this visit only; the next
+  // entry starts from the room's setting again.
+  bool roomPersistent() const { return roomPersistent_; }
+  void setRoomPersistent(bool keep) { roomPersistent_ = keep; }
   void restartGame();
   void endGame();
   // Enters the first room of the order now (start-up); also what step() does when no room runs.
@@ -278,7 +283,11 @@ class World {
   std::vector<std::unique_ptr<Instance>> owned_;           // creation order
   std::vector<std::vector<Instance*>> byKind_;             // exact kind -> creation order
   std::unordered_map<InstanceId, Instance*> byId_;
-  std::map<std::string, std::vector<std::unique_ptr<Instance>>, std::less<>> stash_;  // left persistent rooms
+  struct KeptRoom {
+    std::vector<std::unique_ptr<Instance>> instances;
+    View view;
+  };
+  std::map<std::string, KeptRoom, std::less<>> stash_;  // left persistent rooms
   std::vector<Instance*> drawOrder_;
   std::vector<Instance*> pendingDraw_;  // created since the last draw
   // Instances that may have work in a phase, so idle ones cost nothing there.

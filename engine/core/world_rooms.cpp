@@ -96,7 +96,7 @@ void World::leaveRoom() {
   for (auto& p : owned_) (p->persistent ? keep : stay).push_back(std::move(p));
   owned_ = std::move(keep);
   if (roomPersistent_ && !roomName_.empty()) {
-    stash_[roomName_] = std::move(stay);
+    stash_[roomName_] = KeptRoom{std::move(stay), view_};
   } else {
     stay.clear();
   }
@@ -135,7 +135,8 @@ void World::enterRoom(const std::string& name, bool fresh) {
 
   auto st = stash_.find(room.name);
   if (!fresh && st != stash_.end()) {
-    for (auto& p : st->second) owned_.push_back(std::move(p));
+    for (auto& p : st->second.instances) owned_.push_back(std::move(p));
+    view_ = st->second.view;  // the view comes back where it was left
     stash_.erase(st);
     rebuildLists();
   } else {

@@ -10,6 +10,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/json_text.h"
+#include "engine/base/mathutil.h"
 #include "engine/rooms/rooms.h"
 
 namespace engine::rooms {
@@ -731,6 +732,16 @@ class MapReader {
     pi.kind = kind;
     pi.depth = depth;
     bool ok = true;
+    if (kinds_.placedAtRightAnglesOnly(k)) {
+      // -90 and 270 are one rotation; anything between the right angles is refused.
+      const double turned = std::fmod(std::fmod(pi.angle.value_or(0), 360.0) + 360.0, 360.0);
+      const double quarters = turned / 90.0;
+      if (std::abs(quarters - std::round(quarters)) > 1e-9) {
+        rep_.say(where, "rotation " + numToText(-pi.angle.value_or(0)) +
+                            ": this kind stands only at 0, 90, 180 or 270 degrees");
+        ok = false;
+      }
+    }
     for (const Prop& p : props) {
       const FieldSpec* f = kinds_.findField(k, p.name);
       if (!f) {
@@ -745,6 +756,22 @@ class MapReader {
         continue;
       }
       pi.params.emplace_back(p.name, p.value);
+    }
+    // Fields without a default, the kind's own and its ancestors' (a nearer one hides a further),
+    // reported by name so the report reads the same every time.
+    std::vector<std::string> seen, missing;
+    for (KindId at = k; at != kNoKind; at = kinds_.info(at)->parent) {
+      for (const auto& [name, spec] : kinds_.info(at)->fields) {
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        if (spec.required && std::none_of(props.begin(), props.end(), [&](const Prop& p) { return p.name == name; }))
+          missing.push_back(name);
+      }
+    }
+    std::sort(missing.begin(), missing.end());
+    for (const std::string& name : missing) {
+      rep_.say(where, "field " + inQuotes(name) + ": required (the kind has no default for it)");
+      ok = false;
     }
     if (ok) room.instances.push_back(std::move(pi));
   }

@@ -2,10 +2,12 @@
 
 #include "game/core/core_hooks.h"
 #include "game/core/startup.h"
+#include "game/core/text.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
 #include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
+#include "game/ui/menu_screens.h"
 #include "game/ui/menu_selector.h"
 
 namespace quorvel {
@@ -56,6 +58,24 @@ void connectCoreHooks(engine::World& world) {
   h.pauseMenuOpen = [](engine::World& w) { return w.exists<Obj_PauseMenu>(); };
   h.rebuildPauseButtons = [](engine::World& w) {
     if (auto* pause = w.first<Obj_PauseMenu>()) pause->BuildPauseButtons();
+  };
+  PauseMenuHooks& pause = pauseMenuHooks(world);
+  pause.showRows = [](engine::World& w, const std::vector<PauseRow>& rows) {
+    Scr_ButtonSys_Reset(w, menuButtonStyle(w));
+    const double J = menuJump(w), x = w.view().w / 2;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      Scr_ButtonSys_AddButton(w, static_cast<int>(i), x, 130 + J * rows[i].k, 2.5, 2.5, 0, static_cast<int>(i),
+                              kButtonText, ButtonContent::label(Scr_Trans_Menu_Buttons(w, rows[i].label)),
+                              ButtonAction(rows[i].action), -1.0);
+  };
+  pause.clearRows = [](engine::World& w) { Scr_ButtonSys_Clear(w); };
+  pause.hasRows = [](engine::World& w) {
+    const Obj_ButtonSys* b = w.first<Obj_ButtonSys>();
+    return b && b->hasTable();
+  };
+  pause.selectedAction = [](engine::World& w) {
+    const Obj_ButtonSys* b = w.first<Obj_ButtonSys>();
+    return b ? static_cast<int>(b->selectedRowAction()) : static_cast<int>(Action_None);
   };
   h.rebuildMenuScreen = [](engine::World& w) {
     if (auto* selector = w.first<Obj_MenuSelector>()) selector->BuildMenuScreen();

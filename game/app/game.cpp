@@ -8,13 +8,15 @@
 #include "game/core/demo_kinds.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
 #include "game/platformer/platformer_base.h"
 #include "game/platformer/player.h"
 #include "game/ui/button_sys.h"
 #include "game/ui/menu_selector.h"
+#include "game/ui/pause_actions.h"
+#include "game/ui/rate_question.h"
 
 namespace quorvel {
 
@@ -23,16 +25,18 @@ void registerGame(engine::World& world) {
   registerDemoKinds(world);
   registerCoreKinds(world);
   // The level controller (its fields and the level's kinds come after the robot) and the pause
-  // menu's stand-in, in the place they have always been registered.
+  // menu, in the place they have always been registered.
   world.kinds().add<Obj_Controller>("Obj_Controller");
   world.kinds().add<Obj_PauseMenu>("Obj_PauseMenu");
   registerStartup(world);
   registerButtonSys(world);
   registerMenuScreens(world);
+  registerPauseActions(world);
+  registerRateQuestion(world);
   // The text tables, read and checked once per world.
   loadTextTables(world, defaultTextDir());
   registerPlatformerBase(world);
-  registerHazardStandins(world);
+  registerHazards(world);
   registerPlayerKinds(world);
   registerLevelKinds(world);
   connectCoreHooks(world);

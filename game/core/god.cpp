@@ -102,6 +102,9 @@ void Obj_God::onTimer(int n) {
     case kDialogTimeoutTimer:
       onDialogTimeout();
       break;
+    case kAdRetryTimer:
+      svc::of(w).ads().loadRewarded(rewarded_id);
+      break;
     default: break;
   }
 }

@@ -28,6 +28,11 @@ class Obj_God : public engine::Instance {
   // The start-up dialog gives up on a sign-in or synchronisation that has not answered by then.
   static constexpr int kDialogTimeoutTimer = 2;
   static constexpr double kDialogTimeoutSeconds = 20;
+  // A rewarded video that failed to load is asked for again after a wait that doubles with each
+  // failure in a row, from 1 s up to 60 s; a video that loads resets it.
+  static constexpr int kAdRetryTimer = 3;
+  static constexpr double kAdRetryFirstSeconds = 1;
+  static constexpr double kAdRetryMostSeconds = 60;
 
   // The session this controller opened at its creation (valid while it exists).
   GameSession& session();
@@ -73,6 +78,7 @@ class Obj_God : public engine::Instance {
   int rewarded_loaded = 0;
   int rewarded_viewed = 0;
   std::string rewarded_type;
+  double ad_retry_seconds = kAdRetryFirstSeconds;  // s: the wait before the next load after a failure
 
  private:
   // startup_dialog.cpp

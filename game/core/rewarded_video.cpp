@@ -1,9 +1,11 @@
 // Obj_God's share of the rewarded video (Android): the video is loaded at the start and again
 // after every showing, its answers are followed, and a video watched to the end pays its reward.
 // The only reward is the level skip the pause menu offers.
+#include <algorithm>
 #include <regex>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/base/mathutil.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
@@ -49,11 +51,16 @@ void Obj_God::onAdsAnswer(const engine::AsyncEvent& e) {
     log.info("Anuncios AdMob: El video de recompensa ya esta disponible");
     rewarded_viewed = 0;
     rewarded_loaded = 1;
+    ad_retry_seconds = Obj_God::kAdRetryFirstSeconds;
   } else if (kind == svc::kAdLoadFailed) {
     rewarded_loaded = 0;
     log.info("Anuncios AdMob: Error con codigo" + asText(e.data.find("code")));
     log.info("Anuncios AdMob: Reintentando obtener video...");
-    ads.loadRewarded(rewarded_id);
+    // Not at once: offline, every load fails at once and the retries would spin.
+    if (timer[kAdRetryTimer] < 0) {
+      timer[kAdRetryTimer] = ad_retry_seconds * w.roomSpeed;
+      ad_retry_seconds = std::min(ad_retry_seconds * 2, Obj_God::kAdRetryMostSeconds);
+    }
   } else if (kind == svc::kAdOpened) {
     log.info("Anuncios AdMob: Se ha abierto el anuncio");
   } else if (kind == svc::kAdStarted) {
@@ -99,6 +106,10 @@ void Obj_God::rewardOnClose() {
   setSave(w, levelRecord(session().OnePlayer_GameMode, LevelField::Completed, std::stoi(m[1].str()), std::stoi(m[2].str())),
           1);
   Scr_SaveGame(w);
+  // The paused level is left awake and silent, as the screws skip leaves it, so the next level
+  // has its sounds.
+  w.activateAll();
+  w.audio().stopAll();
   w.gotoNextRoom();
 }
 

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "support/e2e.h"
 #include "support/e2e_picture.h"
@@ -170,3 +173,35 @@ TEST(Launch, AskedForARoomTheGameOpensInIt) {
 
 }  // namespace
 #endif
+
+// A level tried on its own never loads the player's save, so its exit must not write one: a room
+// whose door stands on the robot's start reaches the exit at once, and the save on disk stays
+// byte for byte what it was.
+TEST(Launch, ARoomTriedOnItsOwnLeavesThePlayersSaveAlone) {
+  TempDir dir;
+  const fs::path content = dir.file("content");
+  fs::copy(QUORVEL_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  const fs::path room = content / "rooms" / "Room_C1_Lvl1.tmj";
+  nlohmann::json map = nlohmann::json::parse(readAll(room));
+  int doors = 0;
+  for (auto& layer : map["layers"])
+    if (layer.value("type", "") == "objectgroup")
+      for (auto& o : layer["objects"])
+        if (o.value("type", "") == "Obj_Door") {
+          o["x"] = 112;  // on the robot's start (its feet at 320)
+          o["y"] = 320;
+          ++doors;
+        }
+  ASSERT_EQ(doors, 1);
+  std::ofstream(room) << map.dump();
+  const fs::path save = dir.file("data") + "/Quorvel/quorvel.hvn";
+  fs::create_directories(save.parent_path());
+  const std::string before = "the player's own save, whatever it holds\n";
+  std::ofstream(save) << before;
+
+  GameRun r = runWithoutDisplay(dir, "--headless --content " + shellQuoted(content.string()) +
+                                         " --room Room_C1_Lvl1 --quit-after 90");
+  EXPECT_EQ(r.exit, 0) << r.output;
+  EXPECT_NE(r.output.find("[save.held]"), std::string::npos) << "the exit did not try to save:\n" << r.output;
+  EXPECT_EQ(readAll(save), before) << r.output;
+}

@@ -234,6 +234,44 @@ TEST_F(WorldTest, PersistentRoomRoundTripKeepsStateAndRunsRoomStartOnly) {
   EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "p:roomstart"), 1);
 }
 
+// A room made persistent while it runs is kept, view included, and the next entry after the
+// return starts from the room's own setting again; a room made non-persistent is not kept.
+TEST_F(WorldTest, RoomPersistenceSwitchedWhileTheRoomRuns) {
+  RoomBuilder("Room_L").place("Recorder", 0, 0, {{"tag", "l"}}).addTo(w);
+  RoomBuilder("Room_B").addTo(w);
+  w.start();
+  EXPECT_FALSE(w.roomPersistent());
+  auto id = w.first<Recorder>()->id();
+  w.get<Recorder>(id)->param = 41;
+  w.view().x = 123;
+  w.view().y = 45;
+  w.setRoomPersistent(true);
+  EXPECT_TRUE(w.roomPersistent());
+  w.gotoRoom("Room_B");
+  w.step();
+  EXPECT_EQ(w.view().x, 0);
+  w.gotoRoom("Room_L");
+  trace_.clear();
+  w.step();
+  ASSERT_NE(w.find(id), nullptr) << "kept with its instances";
+  EXPECT_EQ(w.get<Recorder>(id)->param, 41);
+  EXPECT_EQ(w.view().x, 123);
+  EXPECT_EQ(w.view().y, 45);
+  EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "l:create"), 0);
+  EXPECT_FALSE(w.roomPersistent()) << "the switch held for that visit only";
+
+  // Switched on and off again before leaving: made anew on the next entry.
+  w.setRoomPersistent(true);
+  w.setRoomPersistent(false);
+  w.gotoRoom("Room_B");
+  w.step();
+  w.gotoRoom("Room_L");
+  w.step();
+  EXPECT_EQ(w.find(id), nullptr);
+  ASSERT_TRUE(w.exists<Recorder>());
+  EXPECT_EQ(w.first<Recorder>()->param, 5) << "a fresh instance from the layout";
+}
+
 TEST_F(WorldTest, PersistentInstancesTravelAndGameRestartEndsThem) {
   RoomBuilder("Room_A").addTo(w);
   RoomBuilder("Room_B").addTo(w);

@@ -29,6 +29,14 @@ struct Probe : engine::Instance {
   void onTimer(int) override { seenInTimer = Speed; }
 };
 struct Block : engine::Instance {};
+// A kind with fields that have no default, and its child, which inherits them.
+struct Needy : engine::Instance {
+  double Speed = 0;
+  std::string Mode;
+};
+struct NeedyChild : Needy {};
+// A kind that stands only at right angles.
+struct Axial : engine::Instance {};
 struct Abstract : engine::Instance {
   virtual void mustOverride() = 0;
 };
@@ -72,6 +80,12 @@ class TiledMapTest : public ::testing::Test {
     w.kinds().field("Mode", &Probe::Mode);
     w.kinds().add<Block>("Block");
     w.kinds().add<Abstract>("Abstract");
+    w.kinds().add<Needy>("Needy");
+    w.kinds().requiredField("Speed", &Needy::Speed);
+    w.kinds().requiredField("Mode", &Needy::Mode);
+    w.kinds().add<NeedyChild, Needy>("NeedyChild");
+    w.kinds().add<Axial>("Axial");
+    w.kinds().rightAnglesOnly<Axial>();
   }
   RoomLoad load(const std::string& text) { return loadRoomText(text, "Room_T", "Room_T.tmj", ".", w.kinds(), w.log()); }
   const PlacedInstance& only(const std::string& objects, const std::string& tilesetExtra = "") {
@@ -299,6 +313,13 @@ TEST_F(TiledMapTest, EachProblemIsOneClearMessageAndNoRoom) {
        "object 6 (Probe): field \"Mode\": takes a text, not a number"},
       {"kind without instances", obj(R"({"id":8,"type":"Abstract","x":0,"y":0})"),
        "object 8 (Abstract): this kind cannot be placed"},
+      {"a required field not given",
+       obj(R"({"id":12,"type":"Needy","x":0,"y":0,"properties":[{"name":"Mode","type":"string","value":"Move"}]})"),
+       "object 12 (Needy): field \"Speed\": required (the kind has no default for it)"},
+      {"a required field of the parent not given", obj(R"({"id":13,"type":"NeedyChild","x":0,"y":0})"),
+       "object 13 (NeedyChild): field \"Mode\": required"},
+      {"a right-angle kind turned by 45 degrees", obj(R"({"id":14,"type":"Axial","x":0,"y":0,"rotation":45})"),
+       "object 14 (Axial): rotation 45: this kind stands only at 0, 90, 180 or 270 degrees"},
       {"object without a type", obj(R"({"id":9,"x":0,"y":0})"), "object 9: no type"},
       {"tile without a type",
        mapJson(R"([{"type":"tilelayer","name":"T","width":4,"height":3,"data":[0,0,0,0, 0,0,3,0, 0,0,0,0]}])"),
@@ -456,3 +477,13 @@ TEST_F(TiledMapTest, WorldLoadsRoomFilesOnDemandAndSurvivesBadOnes) {
 }
 
 }  // namespace
+
+TEST_F(TiledMapTest, ARightAngleKindLoadsAtEachRightAngleEitherWayRound) {
+  for (int rotation : {0, 90, 180, 270, -90, -180, 360}) {
+    SCOPED_TRACE(rotation);
+    w.log().clear();
+    RoomLoad r = load(mapJson("[" + objectLayer(R"({"id":1,"type":"Axial","x":0,"y":0,"rotation":)" +
+                                                std::to_string(rotation) + "}") + "]"));
+    EXPECT_TRUE(r.room) << dumpLog();
+  }
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/audio/audio.h"
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/app/game.h"
@@ -214,7 +215,8 @@ TEST(God, AndroidCreationWithoutTheServicesGoesToTheMenuAndLoadsAVideo) {
   EXPECT_TRUE(w.log().contains("Anuncios AdMob: El video de recompensa ya esta disponible"));
 }
 
-TEST(God, LoadFailuresRetryAtOnce) {
+// Offline every load fails at once: the retries wait 1 s, then 2 s, doubling, never spinning.
+TEST(God, LoadFailuresRetryWithABackOff) {
   GodWorld w(svc::PlatformKind::Android);
   w.save().set("Sys_GPCUseServices", 0);
   auto& ads = w.services().adsStandIn();
@@ -222,14 +224,21 @@ TEST(God, LoadFailuresRetryAtOnce) {
   ads.loadErrorCode = 3;
   Obj_God* god = w.makeGod();
   w.stepN(3);
-  EXPECT_EQ(ads.calls.count("loadRewarded"), 4);  // creation, then one retry per failure answer
-  EXPECT_EQ(w.log().count("Anuncios AdMob: Error con codigo3"), 3u);
-  EXPECT_EQ(w.log().count("Anuncios AdMob: Reintentando obtener video..."), 3u);
+  EXPECT_EQ(ads.calls.count("loadRewarded"), 1) << "no retry at once";
+  EXPECT_EQ(w.log().count("Anuncios AdMob: Error con codigo3"), 1u);
+  EXPECT_EQ(w.log().count("Anuncios AdMob: Reintentando obtener video..."), 1u);
+  w.stepN(35);  // past the first second
+  EXPECT_EQ(ads.calls.count("loadRewarded"), 2);
+  w.stepN(45);  // the second wait is two seconds
+  EXPECT_EQ(ads.calls.count("loadRewarded"), 2);
+  w.stepN(20);
+  EXPECT_EQ(ads.calls.count("loadRewarded"), 3);
   EXPECT_EQ(god->rewarded_loaded, 0);
+  EXPECT_DOUBLE_EQ(god->ad_retry_seconds, 8);
   ads.loadSucceeds = true;
-  w.stepN(2);
+  w.stepN(125);
   EXPECT_EQ(god->rewarded_loaded, 1);
-  EXPECT_EQ(ads.calls.count("setTestDevice"), 1 + 5);  // every answer names the test device again
+  EXPECT_DOUBLE_EQ(god->ad_retry_seconds, 1) << "a load resets the wait";
 }
 
 TEST(God, RewardedVideoOutcomes) {
@@ -253,6 +262,7 @@ TEST(God, RewardedVideoOutcomes) {
     god->session().OnePlayer_GameMode = "Mirror";
     w.go(c.room);
     auto* pause = w.create<Obj_PauseMenu>(0, 0);
+    pause->SubMenu = 1;  // as in the skip sub-menu, where the watch button stands
     ASSERT_EQ(god->rewarded_loaded, 1) << c.what;
     auto& ads = w.services().adsStandIn();
     ads.watchToEnd = c.watch;
@@ -274,9 +284,37 @@ TEST(God, RewardedVideoOutcomes) {
       EXPECT_TRUE(w.log().contains("Anuncios AdMob: No se encontro el premio que se debe otorgar"));
     }
     if (!c.completes) {
-      EXPECT_EQ(pause->buildPauseButtonsRuns, c.backToPauseButtons ? 1 : 0) << c.what;
+      EXPECT_EQ(pause->SubMenu, c.backToPauseButtons ? 0 : 1) << c.what;
     }
   }
+}
+
+// A level skipped by a watched video leaves nothing of the paused level asleep or paused: the
+// next level has its sounds.
+TEST(God, TheVideoSkipLeavesTheLevelAwakeAndSilent) {
+  GodWorld w(svc::PlatformKind::Android);
+  w.save().set("Sys_GPCUseServices", 0);
+  engine::SoundDef loop;
+  loop.name = "S_TestLoop";
+  loop.lengthFrames = 1000;
+  w.assets().addSound(loop);
+  Obj_God* god = w.makeGod();
+  god->persistent = true;
+  w.go("Room_C1_Lvl1");
+  const auto voice = w.audio().play("S_TestLoop", 1, true);
+  god->session().ActivatePause = 1;
+  w.stepN(2);
+  ASSERT_TRUE(w.exists<Obj_PauseMenu>());
+  ASSERT_TRUE(w.audio().isPaused(voice));
+  god->rewarded_type = "SkipLevel";
+  auto& ads = w.services().adsStandIn();
+  ads.answerAd(svc::kAdWatched);
+  ads.answerAd(svc::kAdClosed);
+  w.step();
+  ASSERT_EQ(w.roomName(), "Room_C1_Lvl2");
+  EXPECT_EQ(w.audio().playingCount(), 0) << "every sound stopped, none left paused";
+  EXPECT_TRUE(w.exists<Obj_Controller>()) << "the next level runs";
+  for (engine::Instance* i : w.instances()) EXPECT_TRUE(i->active());
 }
 
 TEST(God, RewardCompletesTheLevelThatTheRoomNames) {

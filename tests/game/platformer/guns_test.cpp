@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/core/save_keys.h"
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 #include "game/platformer/blocks.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/guns.h"

@@ -6,7 +6,7 @@
 
 #include "engine/input/keys.h"
 #include "engine/services/text_entry.h"
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/particles.h"
 #include "player_fixture.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/collision/collision.h"
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 #include "game/platformer/blocks.h"
 #include "game/platformer/movers.h"
 #include "game/platformer/push_block.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/gfx/recording_renderer.h"
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 #include "game/platformer/kind_lists.h"
 #include "platformer_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/hazards/standins.h"
+#include "game/hazards/hazards.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using platformer_test::GameWorld;
 
-TEST(HazardStandins, EveryNamedKindExistsWithItsParent) {
+TEST(HazardKinds, EveryNamedKindExistsWithItsParent) {
   GameWorld w;
   const auto& k = w.kinds();
   for (const char* name :

@@ -1,0 +1,16 @@
+#pragma once
+// The drone terminal and the guided drone.
+//
+// Each kind here still stands in for the real one: its name, its parent and its place among the
+// robot's deadly contacts, so rooms, culling lists and contact rules can name it.
+#include "engine/core/world.h"
+
+namespace quorvel {
+
+class Obj_GuidedTurret_Terminal : public engine::Instance {};
+class Obj_GuidedTurret : public engine::Instance {};
+
+// Registers the kinds above (parents first) and the deadly ones among the robot's contacts.
+void registerDrone(engine::World& world);
+
+}  // namespace quorvel

@@ -1,0 +1,18 @@
+#include "game/hazards/hazards.h"
+
+namespace quorvel {
+
+void registerHazards(engine::World& world) {
+  registerSawsSpikesAndLava(world);
+  registerArrowsAndMissiles(world);
+  registerLasers(world);
+  registerShockWavesFlamesAndAcid(world);
+  registerEyes(world);
+  registerDrone(world);
+  registerWalkersAndShooters(world);
+  registerDasherAndOrbSpinner(world);
+  registerEchoGhost(world);
+  registerCrusherAndSniper(world);
+}
+
+}  // namespace quorvel
