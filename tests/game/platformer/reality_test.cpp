@@ -141,6 +141,26 @@ TEST(RealityButton, APushBlockOnItIsThrownAndItsRiderLiftedAtOnce) {
   EXPECT_LT(p->v, 1) << "the rider is not thrown, only moved";
 }
 
+// A block left lying on the button is thrown up, comes down on it and toggles again, each time.
+TEST(RealityButton, APushBlockOnItTogglesTheRealityEachTimeItComesDown) {
+  LevelWorld w;
+  placeRobot(w, 1200, death_test_fixture::kStandY);
+  auto* b = w.create<quorvel::oPushBlock>(kButtonX + 16, kButtonY);
+  w.create("Obj_RealityChange", kButtonX, kButtonY);
+  int toggles = 0;
+  bool on = false;
+  for (int f = 0; f < 200; ++f) {
+    w.step();
+    if (quorvel::realityOn(w) != on) {
+      on = !on;
+      ++toggles;
+      EXPECT_DOUBLE_EQ(b->v, -14) << "toggle " << toggles;
+    }
+  }
+  EXPECT_GE(toggles, 3);
+  EXPECT_LE(markers(w), 1) << "never more than one marker";
+}
+
 TEST(RealityButton, TurnedItNeverTogglesButStillShowsTheState) {
   for (double angle : {90.0, 180.0, -90.0, 270.0, 45.0}) {
     LevelWorld w;
