@@ -85,8 +85,10 @@ class DevicesWindowDriver : public engine::Instance {
       return;
     }
     // A jump of more than a few steps in one frame is a teleport.
-    if (f > 1 && std::abs(p->x - lastX_) > 40)
-      say("teleport", f, {lastX_, p->x, p->y, on<quorvel::Obj_TeleporterW0>(*p) ? 0.0 : on<quorvel::Obj_TeleporterW1>(*p) ? 1.0 : -1.0});
+    if (f > 1 && std::abs(p->x - lastX_) > 40) {
+      const double kind = on<quorvel::Obj_TeleporterW0>(*p) ? 0 : on<quorvel::Obj_TeleporterW1>(*p) ? 1 : -1;
+      say("teleport", f, {lastX_, p->x, p->y, kind});
+    }
     const bool up = p->gravityUp();
     if (up != lastUp_) say(up ? "gravity_up" : "gravity_down", f, {p->x, p->y, p->v});
     lastUp_ = up;
@@ -110,7 +112,10 @@ class DevicesWindowDriver : public engine::Instance {
         break;
       case Stage::Floor:
         in->hold(key::Right);
-        if (p->onGround) say("on_floor", f, {p->x, p->y, quorvel::saveNumber(w, "Data_TotalJumps")}), stage_ = Stage::Booster;
+        if (p->onGround) {
+          say("on_floor", f, {p->x, p->y, quorvel::saveNumber(w, "Data_TotalJumps")});
+          stage_ = Stage::Booster;
+        }
         break;
       case Stage::Booster:
         booster(*p, f);
@@ -137,7 +142,8 @@ class DevicesWindowDriver : public engine::Instance {
  private:
   // The jump key held from the ground into the booster and through it, the run let go there so
   // that he rises straight; the jumps counted are read at the first boosted frame and once he
-  // has risen out of it. A boosted rise is faster than his own jump even after a frame of his gravity.
+  // has risen out of it. A boosted rise is faster than his own jump even after a frame of his
+  // gravity.
   void booster(quorvel::oPlayer& p, long f) {
     engine::World& w = world();
     const bool inside = on<quorvel::Obj_Jumper>(p);
@@ -155,7 +161,7 @@ class DevicesWindowDriver : public engine::Instance {
     }
     if (!left_) left_ = true, say("boost_end", f, {p.x, p.y, static_cast<double>(boosted_), jumps});
     in->release(key::Space);
-    // He comes down where he rose, into the jumper again without the key; then on to the spring.
+    // He comes down just past the booster, the key let go; then on to the spring.
     if (p.onGround) stage_ = Stage::Spring;
   }
 
@@ -365,7 +371,10 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
   using engine::gfx::placeholderColour;
   const int background = engine::gfx::rgb(0x1a, 0x23, 0x33);
   // What the alternate reality's grey at a third lays over a colour.
-  auto shaded = [](int c) { return engine::gfx::mergeColour(c, 0x404040, quorvel::Obj_RealityChange_Controller::kShadeAlpha); };
+  auto shaded = [](int c) {
+    return engine::gfx::mergeColour(c, quorvel::Obj_RealityChange_Controller::kShade,
+                                    quorvel::Obj_RealityChange_Controller::kShadeAlpha);
+  };
   auto hex = [](int c) {
     std::ostringstream o;
     o << std::hex << c;
