@@ -38,9 +38,11 @@ TEST(EndToEnd, APlayerPausesOpensTheSettingsComesBackResumesRestartsAndLeaves) {
            // A room entered: waits for its mark ("frame N room NAME") past the count given.
            << "rooms() { c=$(grep -c \" room $1\\$\" \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
               "entered() { waitfor \"[ \\$(rooms $1) -gt $2 ]\"; }\n"
+              // The screen built last (its mark, however many frames have been shown since).
+              "lastscreen() { grep ' screen ' \"$dir/marks\" | tail -n 1; }\n"
               // Escape opens the pause menu: a new screen whose first button resumes.
               "pauses() { c0=$(screens); key Escape; shown $c0 || { step no pause menu $1; exit $2; }; "
-              "tail -n 3 \"$dir/marks\" | grep -q ' screen RESUME THE CHALLENGE' || { step not the pause menu $1; exit $2; }; }\n"
+              "lastscreen | grep -q ' screen RESUME THE CHALLENGE' || { step not the pause menu $1; exit $2; }; }\n"
               "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
               "shown 0 || { step no picker; exit 5; }\n"
               "n=$(screens); step English; saved language 6; shown $n || exit 7\n"
@@ -52,7 +54,7 @@ TEST(EndToEnd, APlayerPausesOpensTheSettingsComesBackResumesRestartsAndLeaves) {
               "echo \"paused at $(shownframe)\"\n"
               "step settings; key Up; key Up; opens settings 15\n"
               "step back; key Up; c0=$(screens); key Return; shown $c0 || { step no way back; exit 17; }\n"
-              "tail -n 3 \"$dir/marks\" | grep -q ' screen RESUME THE CHALLENGE' || { step not back in the pause menu; exit 18; }\n"
+              "lastscreen | grep -q ' screen RESUME THE CHALLENGE' || { step not back in the pause menu; exit 18; }\n"
               "step resume; key Escape; frames 15\n"
               "step pause again; pauses after-resume 19\n"
               "step restart; key Down; key Return; frames 20\n"
