@@ -40,6 +40,7 @@ struct SpriteDef {
   PixelBox box;                     // the mask box; empty() means the whole sprite
   std::vector<PixelBox> frameBoxes;  // per-frame boxes when frames differ (an empty box: no mask)
   std::string shape = "box";         // placeholder drawing hint: box, triangle, disc, outline
+  int colour = -1;                   // placeholder colour (red in the low byte); -1: one from the name
   std::string file;                  // optional art, relative to content/sprites
   // The art's pixels per declared pixel: art drawn finer than the sprite's size (say glyphs at 4x,
   // so text reads evenly at any scale) is kept at that detail and drawn smoothly at the declared size.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
+#include "engine/gfx/colour.h"
 
 namespace engine::gfx {
 
@@ -101,6 +102,10 @@ int loadSpriteManifestText(Assets& assets, const std::string& text, const std::s
     numField("yorig", d.yorig);
     numField("speed", d.speed);
     strField("shape", d.shape);
+    std::string colour;
+    strField("colour", colour);
+    if (!colour.empty() && !parseHexColour(colour, d.colour))
+      rep.say(where, "field \"colour\" must be #RRGGBB"), ok = false;
     strField("file", d.file);
     std::string mask = "box", slope = "bottom-right";
     strField("mask", mask);

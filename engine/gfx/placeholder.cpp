@@ -77,7 +77,7 @@ Image placeholderFrame(const SpriteDef& d, int frame) {
   const int w = std::max(1, d.width), h = std::max(1, d.height);
   const int frames = std::max(1, d.frames);
   frame = ((frame % frames) + frames) % frames;
-  const int base = placeholderColour(d.name);
+  const int base = d.colour >= 0 ? d.colour : placeholderColour(d.name);
   // Frames step through brightness so an animation is visible even on tiny sprites.
   const double shade = frames > 1 ? 1.0 - 0.45 * frame / (frames - 1) : 1.0;
   const std::uint32_t fill = toArgb(scaleColour(base, shade));

@@ -11,6 +11,7 @@
 #include "engine/base/files.h"
 #include "engine/base/json_text.h"
 #include "engine/base/mathutil.h"
+#include "engine/gfx/colour.h"
 #include "engine/rooms/rooms.h"
 
 namespace engine::rooms {
@@ -377,17 +378,15 @@ class MapReader {
   void readBackground(const json& map, RoomDef& room) {
     std::string c = textAt(map, "backgroundcolor", "map", rep_);
     if (c.empty()) return;
-    // "#RRGGBB" or "#AARRGGBB"; the room keeps blue in the high byte.
+    // "#RRGGBB" or "#AARRGGBB" (the alpha is dropped); the room keeps blue in the high byte.
     bool ok = c[0] == '#' && (c.size() == 7 || c.size() == 9);
     for (std::size_t i = 1; ok && i < c.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(c[i])) != 0;
-    if (!ok) {
+    int colour = 0;
+    if (!ok || !gfx::parseHexColour("#" + c.substr(c.size() - 6), colour)) {
       rep_.say("map", "background colour " + inQuotes(c) + " is not #RRGGBB");
       return;
     }
-    unsigned long rgb = std::stoul(c.substr(c.size() - 6), nullptr, 16);
-    int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
-        b = static_cast<int>(rgb & 0xFF);
-    room.background = r | (g << 8) | (b << 16);
+    room.background = colour;
   }
 
   void readRoomProperties(const json& map, RoomDef& room) {

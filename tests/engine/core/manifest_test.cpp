@@ -13,11 +13,13 @@ TEST(SpriteManifest, ReadsEntriesAndReportsEachProblemByName) {
     {"name":"sAnim","width":16,"height":8,"frames":2,"xorig":8,"yorig":8,"frameBoxes":[[0,0,15,7],null]},
     {"name":"sBad","width":-3,"height":32},
     {"name":"sBadMask","width":4,"height":4,"mask":"star"},
+    {"name":"sRed","width":4,"height":4,"colour":"#E0201a"},
+    {"name":"sBadColour","width":4,"height":4,"colour":"red"},
     {"width":4,"height":4},
     "nonsense"
   ]})";
   int problems = engine::gfx::loadSpriteManifestText(a, text, "sprites.json", log);
-  EXPECT_EQ(problems, 4);
+  EXPECT_EQ(problems, 5);
   EXPECT_NE(a.sprite("sBlock"), engine::kNoSprite);
   EXPECT_EQ(a.spriteDef(a.sprite("sSlope"))->mask, engine::MaskShape::Triangle);
   EXPECT_EQ(a.spriteDef(a.sprite("sSlope"))->slope, engine::SlopeCorner::BottomLeft);
@@ -28,7 +30,10 @@ TEST(SpriteManifest, ReadsEntriesAndReportsEachProblemByName) {
   EXPECT_EQ(a.sprite("sBad"), engine::kNoSprite);
   EXPECT_TRUE(log.contains("sprites.json: entry 3 (sBad): field \"width\""));
   EXPECT_TRUE(log.contains("(sBadMask): field \"mask\""));
-  EXPECT_TRUE(log.contains("entry 5: field \"name\""));
+  EXPECT_TRUE(log.contains("entry 7: field \"name\""));
+  EXPECT_EQ(a.spriteDef(a.sprite("sRed"))->colour, 0x1a20E0);
+  EXPECT_EQ(a.spriteDef(a.sprite("sBlock"))->colour, -1) << "without one the placeholder's colour comes from the name";
+  EXPECT_TRUE(log.contains("(sBadColour): field \"colour\" must be #RRGGBB"));
   EXPECT_EQ(engine::gfx::loadSpriteManifestText(a, "{not json", "x.json", log), 1);
   EXPECT_TRUE(log.contains("x.json: file: not valid JSON"));
   EXPECT_EQ(engine::gfx::loadSpriteManifest(a, "/nonexistent/sprites.json", log), 1);

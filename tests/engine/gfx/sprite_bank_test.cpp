@@ -74,6 +74,19 @@ TEST(SpriteBank, PlaceholdersTakeTheDeclaredSizeAColourPerNameAndAShape) {
   EXPECT_NE(engine::gfx::placeholderColour("oBlock"), engine::gfx::placeholderColour("oBlock2"));
 }
 
+// A placeholder given a colour of its own is filled with it (a red platform reads as red).
+TEST(SpriteBank, APlaceholderTakesTheColourItIsGiven) {
+  Bank b;
+  engine::SpriteDef d;
+  d.name = "sGiven";
+  d.width = d.height = 16;
+  d.colour = engine::gfx::kRed;
+  const Image& img = b.bank.image(b.assets.addSprite(d))->frames.at(0);
+  EXPECT_EQ(img.pixels.at(8 * 16 + 8), engine::gfx::toArgb(engine::gfx::kRed));
+  const Image& named = b.bank.image(b.add("sGiven2", 1, 16, 16))->frames.at(0);
+  EXPECT_EQ(named.pixels.at(8 * 16 + 8), engine::gfx::toArgb(engine::gfx::placeholderColour("sGiven2")));
+}
+
 TEST(SpriteBank, FramesOfAPlaceholderDiffer) {
   Bank b;
   for (int frames : {2, 5, 30}) {

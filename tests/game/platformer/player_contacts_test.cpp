@@ -25,7 +25,11 @@ struct Touching {
     w.save().set("Sys_Particles", particles);
     w.enterRoom();
     p = w.robot(500, 500);
-    for (const char* k : kinds) w.zone(k, 490, 490);
+    for (const char* k : kinds) {
+      // The reality spikes have a shape only in the alternate reality.
+      if (std::string(k) == "Obj_Spike_RealityChange") w.create<quorvel::Obj_RealityChange_Controller>(0, 0);
+      w.zone(k, 490, 490);
+    }
   }
   quorvel::Obj_PlayerDie* marker() { return w.first<quorvel::Obj_PlayerDie>(); }
 };
