@@ -118,11 +118,17 @@ void MissileBase::goOnline() {
   setSpeed(0);
   setHspeed(0);
   setVspeed(0);
-  if (oPlayer* robot = livingRobot(world())) setDirection(engine::pointDirection(x, y, robot->x, robot->y));
+  if (oPlayer* robot = theRobot()) setDirection(engine::pointDirection(x, y, robot->x, robot->y));
+}
+
+oPlayer* MissileBase::theRobot() {
+  engine::World& w = world();
+  if (robotKind_ == engine::kNoKind) robotKind_ = w.kinds().id<oPlayer>();
+  return static_cast<oPlayer*>(w.first(robotKind_));
 }
 
 bool MissileBase::home(double maxTurn, double speed) {
-  oPlayer* robot = livingRobot(world());
+  oPlayer* robot = theRobot();
   if (!robot) return false;
   tx = robot->x;
   ty = robot->y;
@@ -133,13 +139,13 @@ bool MissileBase::home(double maxTurn, double speed) {
 
 void MissileBase::crushOnTouch(ParticleCounts blood) {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oPlayer* robot = theRobot();
   if (robot && col::instanceMeets(w, *this, 0, 0, *robot)) Scr_CrushKill(w, *robot, blood);
 }
 
 void MissileBase::onEndStep() {
   // Gone with the robot, silently; a missile that has just killed goes in the same frame.
-  if (!livingRobot(world())) destroySelf();
+  if (!theRobot()) destroySelf();
 }
 
 void Obj_Misil::onCreate() {
@@ -168,7 +174,8 @@ void Obj_Misil::burst() {
 
 void Obj_Misil::onStep() {
   engine::World& w = world();
-  if (Offline == 1) {
+  const bool online = Offline != 1;
+  if (!online) {
     offlineStep();
   } else {
     w.gfx().explosion(x, y, engine::gfx::EffectSize::Small, kTrailColour, false);
@@ -176,13 +183,12 @@ void Obj_Misil::onStep() {
     home(kMaxTurn, kSpeed);
     image_angle = direction();
     crushOnTouch(kStandardBlood);
-    if (col::placeMeeting(w, *this, x, y, solid_)) {
-      burst();
-      return;
-    }
   }
-  for (engine::KindId b : bursters_) {
-    if (col::placeMeeting(w, *this, x, y, b)) {
+  // Online the terrain bursts it too; at any time the hazards do. One look at what it touches.
+  for (engine::Instance* o : col::instancePlaceList(w, *this, x, y, col::kAll)) {
+    bool bursts = online && o->isA(solid_);
+    for (engine::KindId b : bursters_) bursts = bursts || o->isA(b);
+    if (bursts) {
       burst();
       return;
     }

@@ -30,6 +30,8 @@
 
 namespace quorvel {
 
+class oPlayer;
+
 // The arrow's launch direction by the shooter's placed rotation (degrees): up at 0, down at 180,
 // 20 degrees above the horizontal to the right at -90/270 and to the left at 90/-270.
 double arrowLaunchDirection(double rotation);
@@ -94,6 +96,11 @@ class MissileBase : public engine::Instance {
   bool home(double maxTurn, double speed);
   // Crushes the robot on touch with the given blood.
   void crushOnTouch(ParticleCounts blood);
+  // The living robot, or nullptr (its kind looked up once: missiles ask several times a frame).
+  oPlayer* theRobot();
+
+ private:
+  engine::KindId robotKind_ = engine::kNoKind;
 };
 
 class Obj_Misil : public MissileBase {

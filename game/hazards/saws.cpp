@@ -99,7 +99,7 @@ void Obj_Sierra::onTimer(int n) {
   CheckDraw = 1;
 }
 
-void Obj_Sierra::onBeginStep() { image_angle = cycle(image_angle + kSpinStep, 0, 360); }
+void Obj_Sierra::onBeginStep() { spin = cycle(spin + kSpinStep, 0, 360); }
 
 void Obj_Sierra::onEndStep() {
   if (CircularMove == 1) Scr_CircularMove(*this, originX, originY, R, Angle);
@@ -151,7 +151,9 @@ void Obj_Sierra::onDraw() {
     }
     g.setColour(colourBefore);
   }
-  drawSelf();
+  if (sprite_index != engine::kNoSprite)
+    world().gfx().drawSprite(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle + spin, image_blend,
+                             image_alpha);
 }
 
 // ------------------------------------------------------------------ the saw's block

@@ -10,7 +10,7 @@
 // - Mode "" is a static saw; "Move" with Direction "H" or "V" runs along that axis at Speed,
 //   first sense drawn from the play stream, and turns back at the saw markers; "Circle" circles
 //   its placed point at R px, Angle degrees a frame (positive counter-clockwise). Every saw spins
-//   15 degrees a frame whatever it does.
+//   15 degrees a frame whatever it does: its picture turns, its round shape need not.
 // - A circle saw's first end step finds it on its centre, whose bearing counts as 0: it is put at
 //   bearing Angle, then advances by Angle every frame.
 // - A saw and a push block that touch both shatter, in the same frame, whichever of the two the
@@ -101,6 +101,7 @@ class Obj_Sierra : public engine::Instance {
   double originX = 0, originY = 0;  // room px, a circle saw's centre: the placed position
   double CircularMove = 0;          // 1 once a circle saw has started
   double CheckDraw = 0;             // 1 once a moving saw has started: its track is drawn
+  double spin = 0;                  // degrees, 0 to 360: how far its picture has turned
 
  private:
   engine::KindId colliderKind_ = engine::kNoKind, pushBlockKind_ = engine::kNoKind;

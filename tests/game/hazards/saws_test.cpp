@@ -64,10 +64,16 @@ TEST(Saw, EverySawSpinsFifteenDegreesAFrame) {
   Obj_Sierra* still = saw(w, 100, 100, "");
   Obj_Sierra* line = saw(w, 300, 100, "Move", "H", 2);
   w.stepN(5);
-  EXPECT_NEAR(still->image_angle, 75, 1e-9);
-  EXPECT_NEAR(line->image_angle, 75, 1e-9);
+  EXPECT_NEAR(still->spin, 75, 1e-9);
+  EXPECT_NEAR(line->spin, 75, 1e-9);
   w.stepN(20);
-  EXPECT_NEAR(still->image_angle, std::fmod(25 * 15.0, 360), 1e-9);
+  EXPECT_NEAR(still->spin, std::fmod(25 * 15.0, 360), 1e-9);
+  // Drawn turned by its spin.
+  auto sprites = w.recorder->find("sprite");
+  ASSERT_FALSE(sprites.empty());
+  bool found = false;
+  for (const auto* c : sprites) found |= c->name == "Spr_Sierra" && std::fabs(c->args[3] - 15) < 1e-9;
+  EXPECT_TRUE(found) << "a saw drawn at 375 - 360 degrees";
 }
 
 // A line saw sets off on its axis at its Speed in a random sense, and runs to and fro between
