@@ -7,12 +7,12 @@
 // Coordinates are those of the current pass: room pixels in the room pass, interface-layer pixels
 // in the interface pass, surface pixels while a surface is the target. Angles are degrees
 // counterclockwise. Colours are 24-bit with red in the low byte (see colour.h).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <array>
 #include <vector>
 
 #include "engine/base/assets.h"
