@@ -88,6 +88,23 @@ bool KindRegistry::placedAtRightAnglesOnly(KindId k) const {
   return false;
 }
 
+const Value* findParam(const ParamBlock& block, std::string_view field) {
+  const Value* found = nullptr;
+  for (const auto& [name, value] : block)
+    if (name == field) found = &value;
+  return found;
+}
+
+std::vector<BlockProblem> KindRegistry::checkBlock(KindId k, const ParamBlock& block) const {
+  std::vector<BlockProblem> out;
+  for (KindId c = k; c != kNoKind; c = kinds_[static_cast<std::size_t>(c)]->parent)
+    for (const BlockCheck& check : kinds_[static_cast<std::size_t>(c)]->blockChecks) {
+      std::vector<BlockProblem> found = check(block);
+      out.insert(out.end(), found.begin(), found.end());
+    }
+  return out;
+}
+
 void KindRegistry::addField(KindId k, std::string fieldName, FieldSpec spec) {
   if (KindInfo* i = infoMut(k)) i->fields[std::move(fieldName)] = std::move(spec);
 }

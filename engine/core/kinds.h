@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -23,6 +24,19 @@ struct FieldSpec {
   bool required = false;  // every placed instance must give it: it has no default
 };
 
+// A parameter block as a room gives it: field names and values, in the block's order.
+using ParamBlock = std::vector<std::pair<std::string, Value>>;
+// The value a block leaves in a field (its last assignment), or nullptr when it gives none.
+const Value* findParam(const ParamBlock& block, std::string_view field);
+// A fault a block check finds: the field it concerns and what is wrong with it.
+struct BlockProblem {
+  std::string field;
+  std::string message;
+};
+// A check of a whole block, for what one field's type cannot say (a field needed only with
+// another's value, a value outside its set). Answers every problem it finds, none when good.
+using BlockCheck = std::function<std::vector<BlockProblem>(const ParamBlock&)>;
+
 struct KindInfo {
   std::string name;
   KindId id = kNoKind;
@@ -34,6 +48,7 @@ struct KindInfo {
   std::uint32_t noHandler = 0;                         // events found to be not overridden
   std::vector<KindId> allContacts;                     // own and inherited, resolved
   bool rightAnglesOnly = false;  // placed only at 0, 90, 180 or 270 degrees (descendants too)
+  std::vector<BlockCheck> blockChecks;  // run on every placed block of this kind (descendants too)
 };
 
 class KindRegistry {
@@ -98,6 +113,12 @@ class KindRegistry {
   template <class T>
   void rightAnglesOnly() { infoMut(id<T>())->rightAnglesOnly = true; }
   bool placedAtRightAnglesOnly(KindId k) const;
+  // A check that every block placing kind T (or a descendant) must pass; a room whose block
+  // fails it is refused with each problem named.
+  template <class T>
+  void blockCheck(BlockCheck check) { infoMut(id<T>())->blockChecks.push_back(std::move(check)); }
+  // The problems the checks of kind k and its ancestors find in a block, nearest kind first.
+  std::vector<BlockProblem> checkBlock(KindId k, const ParamBlock& block) const;
   // The field of kind k or of its nearest ancestor that has it; the built-ins every kind has
   // (x, y, direction, speed, depth, image_index, image_speed, image_xscale, image_yscale,
   // image_angle, image_alpha, visible) come last.

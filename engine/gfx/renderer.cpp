@@ -269,10 +269,20 @@ void Renderer::doLine(double x1, double y1, double x2, double y2, double width) 
 void Renderer::doCircle(double x, double y, double r, bool outline) {
   if (r <= 0) return;
   const int n = precision_;
-  std::vector<Point> ring(static_cast<std::size_t>(n));
+  // The unit ring of this precision is worked out once: circles are drawn by the thousand (the
+  // built-in explosions' puffs).
+  if (static_cast<int>(unitRing_.size()) != n) {
+    unitRing_.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * kPi * k / n;
+      unitRing_[static_cast<std::size_t>(k)] = {std::cos(a), std::sin(a)};
+    }
+  }
+  std::vector<Point>& ring = circleRing_;
+  ring.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) {
-    const double a = 2 * kPi * k / n;
-    ring[static_cast<std::size_t>(k)] = {x + r * std::cos(a), y + r * std::sin(a)};
+    const Point& u = unitRing_[static_cast<std::size_t>(k)];
+    ring[static_cast<std::size_t>(k)] = {x + r * u.x, y + r * u.y};
   }
   if (outline) {
     for (int k = 0; k < n; ++k) {
@@ -282,7 +292,8 @@ void Renderer::doCircle(double x, double y, double r, bool outline) {
     }
     return;
   }
-  std::vector<Point> tris;
+  std::vector<Point>& tris = circleTris_;
+  tris.clear();
   tris.reserve(static_cast<std::size_t>(n) * 3);
   for (int k = 0; k < n; ++k) {
     tris.push_back({x, y});
@@ -475,32 +486,44 @@ void Renderer::copyFrameToSurface(SurfaceId s) {
 
 // ---------------------------------------------------------------- effects
 
+namespace {
+constexpr double kEffectRadius[] = {10, 20, 36};
+constexpr int kEffectPuffs[] = {6, 9, 14};
+}  // namespace
+
 void Renderer::explosion(double x, double y, EffectSize size, int colour, bool above) {
   static constexpr int kLife[] = {10, 14, 20};
-  Effect e{x, y, size, colour, above, 0, kLife[static_cast<int>(size)], effectSerial_++ * 2654435761u};
+  Effect e{x, y, size, colour, above, 0, kLife[static_cast<int>(size)], {}};
+  std::uint32_t seed = effectSerial_++ * 2654435761u;
+  for (int k = 0; k < kEffectPuffs[static_cast<int>(size)]; ++k) {
+    Puff& p = e.puffs[static_cast<std::size_t>(k)];
+    const double dir = rand01(seed) * 360.0;
+    p.distShare = 0.3 + 0.7 * rand01(seed);
+    p.sizeShare = 0.25 + 0.25 * rand01(seed);
+    p.ux = dcos(dir);
+    p.uy = -dsin(dir);
+  }
   effects_.push_back(e);
   doExplosion(x, y, size, colour, above);
 }
 
 void Renderer::drawEffects(bool above) {
   if (effects_.empty()) return;
-  static constexpr double kRadius[] = {10, 20, 36};
-  static constexpr int kPuffs[] = {6, 9, 14};
   const int keepColour = colour_, keepPrecision = precision_;
   const double keepAlpha = alpha_;
   precision_ = 12;
   for (const Effect& e : effects_) {
     if (e.above != above) continue;
     const double t = (e.age + 1.0) / e.life;
-    const double big = kRadius[static_cast<int>(e.size)];
-    std::uint32_t seed = e.seed;
+    const double big = kEffectRadius[static_cast<int>(e.size)];
     // Puffs fly out from the centre, swell and fade; a white flash turns into the colour.
     colour_ = mergeColour(kWhite, e.colour, std::min(1.0, t * 2.5));
     alpha_ = std::max(0.0, 1.0 - t) * 0.9;
-    for (int k = 0; k < kPuffs[static_cast<int>(e.size)]; ++k) {
-      const double dir = rand01(seed) * 360.0, dist = (0.3 + 0.7 * rand01(seed)) * big * t;
-      const double r = big * (0.25 + 0.25 * rand01(seed)) * (0.5 + 0.5 * t);
-      doCircle(e.x + lengthdirX(dist, dir), e.y + lengthdirY(dist, dir), r, false);
+    for (int k = 0; k < kEffectPuffs[static_cast<int>(e.size)]; ++k) {
+      const Puff& p = e.puffs[static_cast<std::size_t>(k)];
+      const double dist = p.distShare * big * t;
+      const double r = big * p.sizeShare * (0.5 + 0.5 * t);
+      doCircle(e.x + dist * p.ux, e.y + dist * p.uy, r, false);
     }
   }
   colour_ = keepColour;

@@ -7,6 +7,7 @@
 // Coordinates are those of the current pass: room pixels in the room pass, interface-layer pixels
 // in the interface pass, surface pixels while a surface is the target. Angles are degrees
 // counterclockwise. Colours are 24-bit with red in the low byte (see colour.h).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -254,13 +255,19 @@ class Renderer {
     bool exists = false;
     int w = 0, h = 0;
   };
+  // One puff of an explosion: where it flies (a unit direction, screen y down), how far and how
+  // big, drawn out once when the explosion starts so that every frame it is drawn costs no trig.
+  struct Puff {
+    double ux, uy, distShare, sizeShare;
+  };
+  static constexpr int kMaxPuffs = 14;
   struct Effect {
     double x, y;
     EffectSize size;
     int colour;
     bool above;
     int age, life;
-    std::uint32_t seed;
+    std::array<Puff, kMaxPuffs> puffs;
   };
   void drawEffects(bool above);
 
@@ -275,6 +282,8 @@ class Renderer {
   VAlign valign_ = VAlign::Top;
   FontId font_ = kNoFont;
   int precision_ = 24;
+  std::vector<Point> unitRing_;                // cos and sin round the circle at precision_
+  std::vector<Point> circleRing_, circleTris_;  // scratch of doCircle
 
   Pass pass_ = Pass::None;
   View view_;

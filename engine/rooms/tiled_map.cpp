@@ -772,6 +772,11 @@ class MapReader {
       rep_.say(where, "field " + inQuotes(name) + ": required (the kind has no default for it)");
       ok = false;
     }
+    // What the kind asks of the block as a whole, on the fields that passed their own checks.
+    for (const BlockProblem& p : kinds_.checkBlock(k, pi.params)) {
+      rep_.say(where, "field " + inQuotes(p.field) + ": " + p.message);
+      ok = false;
+    }
     if (ok) room.instances.push_back(std::move(pi));
   }
 

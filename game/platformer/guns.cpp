@@ -243,7 +243,14 @@ void registerGunKinds(engine::World& w) {
   k.contact<Obj_GunBullet, oParSolid>();
   k.add<Obj_GunBulletLaser>("Obj_GunBulletLaser");
   k.add<Obj_GunGive>("Obj_GunGive");
-  k.field("Gun", &Obj_GunGive::Gun);
+  k.requiredField("Gun", &Obj_GunGive::Gun);
+  k.blockCheck<Obj_GunGive>([](const engine::ParamBlock& block) {
+    std::vector<engine::BlockProblem> out;
+    const engine::Value* gun = engine::findParam(block, "Gun");
+    if (gun && gun->isString() && gunFromName(gun->str()) == GunKind::None)
+      out.push_back({"Gun", "\"" + gun->str() + "\" is no gun (\"machinegun\", \"shotgun\" or \"lasergun\")"});
+    return out;
+  });
   k.add<Obj_GunTaker>("Obj_GunTaker");
 }
 

@@ -168,16 +168,15 @@ void oPushBlock::burn() {
 }
 
 // The saw and the lava are hazard kinds, which sit above the platformer: they are found by name,
-// and a room without them registered simply has no such contact.
+// and a world without them registered simply has no such contact. The saw's own contact with the
+// block shatters both (the saw calls shatter()); the block burns itself in lava.
 namespace {
 constexpr const char* kSawKind = "Obj_Sierra";
 constexpr const char* kLavaKind = "Obj_LavaUP";
 }  // namespace
 
 void oPushBlock::onContact(engine::KindId handledKind, engine::Instance& /*other*/) {
-  const auto& k = world().kinds();
-  if (handledKind == k.find(kSawKind)) shatter();
-  else if (handledKind == k.find(kLavaKind)) burn();
+  if (handledKind == world().kinds().find(kLavaKind)) burn();
 }
 
 void oPushBlock::onOutsideRoom() { destroySelf(); }
@@ -185,9 +184,21 @@ void oPushBlock::onOutsideRoom() { destroySelf(); }
 void registerPushBlock(engine::World& w) {
   auto& k = w.kinds();
   k.add<oPushBlock, oParSolid>("oPushBlock");
-  k.field("Type", &oPushBlock::Type);
-  for (const char* breaker : {kSawKind, kLavaKind})
-    if (const engine::KindId other = k.find(breaker); other != engine::kNoKind) k.addContact(k.id<oPushBlock>(), other);
+  k.requiredField("Type", &oPushBlock::Type);
+  k.blockCheck<oPushBlock>([](const engine::ParamBlock& block) {
+    std::vector<engine::BlockProblem> out;
+    const engine::Value* type = engine::findParam(block, "Type");
+    if (type && type->isNumber()) {
+      const double t = type->num();
+      if (!(engine::realEq(t, 0) || engine::realEq(t, 1) || engine::realEq(t, 2) || engine::realEq(t, 3)))
+        out.push_back({"Type", engine::numToText(t) + " is no push-block type (0, 1, 2 or 3)"});
+    }
+    return out;
+  });
+  if (const engine::KindId lava = k.find(kLavaKind); lava != engine::kNoKind) k.addContact(k.id<oPushBlock>(), lava);
+  // A saw and a block that meet both shatter in one contact, the saw's, so that neither outlives
+  // the other whichever of the two the contact phase visits first.
+  if (const engine::KindId saw = k.find(kSawKind); saw != engine::kNoKind) k.addContact(saw, k.id<oPushBlock>());
 }
 
 }  // namespace quorvel

@@ -46,7 +46,7 @@ class oPushBlock : public oParSolid {
   void onContact(engine::KindId handledKind, engine::Instance& other) override;
   void onOutsideRoom() override;
 
-  // A saw's cut: fragments, then the block is gone.
+  // A saw's cut (the saw calls it as it shatters itself): fragments, then the block is gone.
   void shatter();
   // Lava: dust from its bottom edge, then the block is gone.
   void burn();

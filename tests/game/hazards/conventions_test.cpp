@@ -64,3 +64,39 @@ TEST(HazardKills, TheSecondKillerInAFrameFindsNoRobot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blood flies from where the robot stood at the start of the frame; the marker stands where it
+// died; dust rises from the bottom of its box.
+TEST(HazardKills, BloodFromTheFramesStartDustFromTheBoxBottom) {
+  PlayerWorld w;
+  w.enterRoom();
+  auto* robot = w.robot(200, 200);  // its position at the start of this frame
+  robot->x = 260;
+  robot->y = 230;
+  quorvel::Scr_CrushKill(w, *robot);
+  ASSERT_EQ(w.count("oBlood"), 40);
+  for (auto* b : w.all(w.kinds().find("oBlood"))) {
+    EXPECT_NEAR(b->xstart, 200, 12);
+    EXPECT_NEAR(b->ystart, 200, 12);
+    EXPECT_EQ(b->depth, 10);
+  }
+  EXPECT_EQ(w.first<Obj_PlayerDie>()->x, 260);
+  EXPECT_EQ(w.first<Obj_PlayerDie>()->y, 230);
+
+  PlayerWorld b;
+  b.enterRoom();
+  auto* burnt = b.robot(300, 300);
+  const double bottom = b.bbox(*burnt).bottom;
+  quorvel::Scr_BurnKill(b, *burnt);
+  ASSERT_EQ(b.count("oParticle"), 22);
+  for (auto* d : b.all(b.kinds().find("oParticle"))) {
+    EXPECT_NEAR(d->xstart, 300, 8);
+    EXPECT_EQ(d->ystart, bottom);
+    EXPECT_GE(d->direction(), 45);
+    EXPECT_LE(d->direction(), 135);
+  }
+}
+
+}  // namespace

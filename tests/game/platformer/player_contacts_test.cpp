@@ -86,10 +86,18 @@ TEST(PlayerContacts, SeveralDeadlyContactsMakeOneDeath) {
 TEST(PlayerContacts, AnArrowStuckInAWallIsHarmless) {
   Touching t({"Obj_Arrow"});
   auto* arrow = t.w.first<quorvel::Obj_Arrow>();
+  // Its own shape, which turns about its centre as it flies, kept on the robot.
+  arrow->mask_index = engine::kNoSprite;
+  auto onRobot = [&] {
+    arrow->setSpeed(0);
+    arrow->x = t.p->x;
+    arrow->y = t.p->y;
+  };
   arrow->CanDmg = 0;
-  t.w.stepN(3);
+  for (int i = 0; i < 3; ++i) onRobot(), t.w.step();
   EXPECT_NE(t.w.robotOrNull(), nullptr);
   arrow->CanDmg = 1;
+  onRobot();
   t.w.step();
   EXPECT_EQ(t.w.robotOrNull(), nullptr);
 }
