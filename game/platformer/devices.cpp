@@ -260,7 +260,15 @@ void registerDeviceKinds(engine::World& w) {
   k.add<oSpring>("oSpring");
   k.add<Obj_Jumper>("Obj_Jumper");
   k.add<Obj_GravityChange>("Obj_GravityChange");
-  k.field("Type", &Obj_GravityChange::Type);
+  k.requiredField("Type", &Obj_GravityChange::Type);
+  // The robot moves only by "Up" or "Down": a room giving any other side is refused.
+  k.blockCheck<Obj_GravityChange>([](const engine::ParamBlock& block) {
+    std::vector<engine::BlockProblem> out;
+    const engine::Value* type = engine::findParam(block, "Type");
+    if (type && type->isString() && type->str() != "Up" && type->str() != "Down")
+      out.push_back({"Type", "\"" + type->str() + "\" is no gravity side (\"Up\" or \"Down\")"});
+    return out;
+  });
   k.add<Obj_TeleporterW0>("Obj_TeleporterW0");
   k.add<Obj_TeleporterW1>("Obj_TeleporterW1");
   registerRealityKinds(w);
