@@ -64,6 +64,11 @@ bool eyeColourFromName(std::string_view name, EyeColour& out) {
   return true;
 }
 
+oPlayer* sameRobot(engine::World& w, engine::InstanceId robot) {
+  oPlayer* p = livingRobot(w);
+  return p && p->id() == robot ? p : nullptr;
+}
+
 void Scr_EyeBulletDust(engine::World& w, engine::Instance& bullet) {
   auto& fx = w.effectsRng();
   const int n = static_cast<int>(particleCount(w, kHitDust));
@@ -139,6 +144,7 @@ void Obj_OjoRojo::rearm() {
 void Obj_BulletTurret::onCreate() {
   sprite_index = world().assets().sprite(kSprGreenBullet);
   timer[kLaunchTimer] = 1;
+  if (const oPlayer* p = livingRobot(world())) robot_ = p->id();
 }
 
 EyeColour Obj_BulletTurret::colour() {
@@ -170,13 +176,13 @@ void Obj_BulletTurret::onTimer(int n) {
 }
 
 void Obj_BulletTurret::onStep() {
-  if (!livingRobot(world())) destroySelf();
+  if (!sameRobot(world(), robot_)) destroySelf();
 }
 
 void Obj_BulletTurret::onEndStep() {
   engine::World& w = world();
   // The robot it touched died of it in the contact phase: the bullet goes with it, whole.
-  if (!livingRobot(w)) {
+  if (!sameRobot(w, robot_)) {
     destroySelf();
     return;
   }
@@ -204,10 +210,13 @@ void Obj_BulletTurret::split() {
 
 // ------------------------------------------------------------------ the splinter
 
-void Obj_BulletDivisionBlue::onCreate() { sprite_index = world().assets().sprite(kSprSplinter); }
+void Obj_BulletDivisionBlue::onCreate() {
+  sprite_index = world().assets().sprite(kSprSplinter);
+  if (const oPlayer* p = livingRobot(world())) robot_ = p->id();
+}
 
 void Obj_BulletDivisionBlue::onStep() {
-  if (!livingRobot(world())) {
+  if (!sameRobot(world(), robot_)) {
     destroySelf();
     return;
   }
@@ -216,7 +225,7 @@ void Obj_BulletDivisionBlue::onStep() {
 
 void Obj_BulletDivisionBlue::onEndStep() {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oPlayer* robot = sameRobot(w, robot_);
   if (!robot) {
     destroySelf();
     return;

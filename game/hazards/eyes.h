@@ -16,6 +16,9 @@
 //   terrain, a saw, spikes or lava it bursts into dust; on the reality spikes it vanishes
 //   without dust. A blue one splits into three splinters either way. Out of the view or the
 //   room, or while no robot exists, it is gone.
+// - A bullet or splinter belongs to the robot that lived when it was made: one that the level's
+//   culling froze through a death wakes with the respawn to find another robot, and goes then,
+//   so no bullet of an earlier life waits at the respawn point.
 // - A splinter falls (0.3 px per frame per frame), crushes the robot it touches, bursts into
 //   dust on what stops a bullet, and never splits again; it too is gone out of the view or the
 //   room and while no robot exists.
@@ -29,6 +32,8 @@
 #include "engine/core/world.h"
 
 namespace quorvel {
+
+class oPlayer;
 
 // Which eye fired a bullet. Bullets carry it as the text the eyes write in `col`.
 enum class EyeColour { Green, Red, Blue };
@@ -140,6 +145,7 @@ class Obj_BulletTurret : public engine::Instance {
  private:
   EyeColour colour();
   bool warnedColour_ = false;
+  engine::InstanceId robot_ = engine::kNoone;  // the robot living when it was made
 };
 
 // A splinter of a blue bullet: falls in an arc and crushes the robot it touches.
@@ -153,7 +159,14 @@ class Obj_BulletDivisionBlue : public engine::Instance {
   void onEndStep() override;
   void onOutsideRoom() override { destroySelf(); }
   void onOutsideView() override { destroySelf(); }
+
+ private:
+  engine::InstanceId robot_ = engine::kNoone;  // the robot living when it was made
 };
+
+// The robot a bullet or splinter made for `robot` still hunts: that same robot while it lives,
+// else nullptr (a death, or a later robot after the respawn).
+oPlayer* sameRobot(engine::World& w, engine::InstanceId robot);
 
 // The dust burst of an eye bullet or a splinter that hits something: 25/13/6/0 particles from
 // the bottom of its box, fanning upward.

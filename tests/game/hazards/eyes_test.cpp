@@ -351,6 +351,36 @@ TEST(EyeBullets, TheRobotsDeathClearsEveryBulletAndSplinterAtOnce) {
   EXPECT_EQ(w.count("Obj_BulletDivisionBlue"), 0);
 }
 
+// Frozen by the culling through a death, a bullet or splinter wakes with the respawn and goes:
+// the new robot is not the one it was fired at. Frozen while the same robot lives, it flies on.
+TEST(EyeBullets, OnesFrozenThroughADeathGoWhenTheyWakeWithTheRespawn) {
+  for (bool death : {true, false}) {
+    Level w;
+    auto* robot = w.robot(1200, kStandY);
+    auto* b = w.create<Obj_BulletTurret>(300, 100);
+    b->setDirection(180);
+    auto* s = w.create<Obj_BulletDivisionBlue>(300, 150);
+    const engine::InstanceId bid = b->id(), sid = s->id();
+    w.step();
+    w.deactivate(*b);
+    w.deactivate(*s);
+    if (death) {
+      quorvel::Scr_CrushKill(w, *robot);
+      w.stepN(3);
+      w.robot(300, kStandY);  // back, where the bullets hang
+    }
+    w.stepN(3);
+    w.activate(*b);
+    w.activate(*s);
+    w.step();
+    EXPECT_EQ(w.find(bid) == nullptr, death);
+    EXPECT_EQ(w.find(sid) == nullptr, death);
+    if (death) {
+      EXPECT_NE(w.robotOrNull(), nullptr) << "nothing of the earlier life kills the new robot";
+    }
+  }
+}
+
 TEST(EyeBullets, LeaveWithTheViewAndTheRoom) {
   Level w;
   w.view() = {.enabled = true, .x = 0, .y = 0, .w = 640, .h = 360};
