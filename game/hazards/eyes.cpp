@@ -64,9 +64,24 @@ bool eyeColourFromName(std::string_view name, EyeColour& out) {
   return true;
 }
 
-oPlayer* sameRobot(engine::World& w, engine::InstanceId robot) {
+void HuntedRobot::start(engine::World& w) {
+  const oPlayer* p = livingRobot(w);
+  robot_ = p ? p->id() : engine::kNoone;
+  lastFrame_ = w.frameCount();
+}
+
+oPlayer* HuntedRobot::follow(engine::World& w) {
   oPlayer* p = livingRobot(w);
-  return p && p->id() == robot ? p : nullptr;
+  const bool woken = w.frameCount() > lastFrame_ + 1;
+  if (!p || (woken && p->id() != robot_)) return nullptr;
+  robot_ = p->id();
+  lastFrame_ = w.frameCount();
+  return p;
+}
+
+oPlayer* HuntedRobot::still(engine::World& w) const {
+  oPlayer* p = livingRobot(w);
+  return p && p->id() == robot_ ? p : nullptr;
 }
 
 void Scr_EyeBulletDust(engine::World& w, engine::Instance& bullet) {
@@ -144,7 +159,7 @@ void Obj_OjoRojo::rearm() {
 void Obj_BulletTurret::onCreate() {
   sprite_index = world().assets().sprite(kSprGreenBullet);
   timer[kLaunchTimer] = 1;
-  if (const oPlayer* p = livingRobot(world())) robot_ = p->id();
+  robot_.start(world());
 }
 
 EyeColour Obj_BulletTurret::colour() {
@@ -176,13 +191,13 @@ void Obj_BulletTurret::onTimer(int n) {
 }
 
 void Obj_BulletTurret::onStep() {
-  if (!sameRobot(world(), robot_)) destroySelf();
+  if (!robot_.follow(world())) destroySelf();
 }
 
 void Obj_BulletTurret::onEndStep() {
   engine::World& w = world();
   // The robot it touched died of it in the contact phase: the bullet goes with it, whole.
-  if (!sameRobot(w, robot_)) {
+  if (!robot_.still(w)) {
     destroySelf();
     return;
   }
@@ -212,11 +227,11 @@ void Obj_BulletTurret::split() {
 
 void Obj_BulletDivisionBlue::onCreate() {
   sprite_index = world().assets().sprite(kSprSplinter);
-  if (const oPlayer* p = livingRobot(world())) robot_ = p->id();
+  robot_.start(world());
 }
 
 void Obj_BulletDivisionBlue::onStep() {
-  if (!sameRobot(world(), robot_)) {
+  if (!robot_.follow(world())) {
     destroySelf();
     return;
   }
@@ -225,7 +240,7 @@ void Obj_BulletDivisionBlue::onStep() {
 
 void Obj_BulletDivisionBlue::onEndStep() {
   engine::World& w = world();
-  oPlayer* robot = sameRobot(w, robot_);
+  oPlayer* robot = robot_.still(w);
   if (!robot) {
     destroySelf();
     return;

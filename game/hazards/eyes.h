@@ -16,9 +16,9 @@
 //   terrain, a saw, spikes or lava it bursts into dust; on the reality spikes it vanishes
 //   without dust. A blue one splits into three splinters either way. Out of the view or the
 //   room, or while no robot exists, it is gone.
-// - A bullet or splinter belongs to the robot that lived when it was made: one that the level's
-//   culling froze through a death wakes with the respawn to find another robot, and goes then,
-//   so no bullet of an earlier life waits at the respawn point.
+// - A bullet or splinter that the level's culling froze through a death wakes with the respawn
+//   to find another robot than the one it last saw, and goes then: no bullet of an earlier life
+//   waits at the respawn point.
 // - A splinter falls (0.3 px per frame per frame), crushes the robot it touches, bursts into
 //   dust on what stops a bullet, and never splits again; it too is gone out of the view or the
 //   room and while no robot exists.
@@ -26,6 +26,7 @@
 //   splinter born where its bullet met the floor rises clear of it before it is tested).
 // - The eye bodies are harmless to touch; the green eye is burnt by the robot's laser-gun beam,
 //   which finds it by its kind's name.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,23 @@ inline constexpr std::string_view kEyeBlue = "blue";
 std::string_view eyeColourName(EyeColour c);
 // The colour a text names exactly; none for any other text.
 bool eyeColourFromName(std::string_view name, EyeColour& out);
+
+// The robot a bullet or splinter hunts: the one it saw when it last ran. Frozen (it missed a
+// frame) and woken to another robot, it has outlived the one it was fired at.
+class HuntedRobot {
+ public:
+  // At creation: the living robot, if any.
+  void start(engine::World& w);
+  // At every step: the living robot, now the one it hunts; nullptr when there is none, or when it
+  // wakes from a freeze to another robot than it saw last.
+  oPlayer* follow(engine::World& w);
+  // Later in the same frame: the robot it hunts, while that one still lives.
+  oPlayer* still(engine::World& w) const;
+
+ private:
+  engine::InstanceId robot_ = engine::kNoone;
+  std::uint64_t lastFrame_ = 0;  // the frame it last ran (or was made)
+};
 
 // What the three eyes share: the gaze, the range test and the shot. Not a kind of its own.
 class EyeTurret : public engine::Instance {
@@ -145,7 +163,7 @@ class Obj_BulletTurret : public engine::Instance {
  private:
   EyeColour colour();
   bool warnedColour_ = false;
-  engine::InstanceId robot_ = engine::kNoone;  // the robot living when it was made
+  HuntedRobot robot_;
 };
 
 // A splinter of a blue bullet: falls in an arc and crushes the robot it touches.
@@ -161,12 +179,8 @@ class Obj_BulletDivisionBlue : public engine::Instance {
   void onOutsideView() override { destroySelf(); }
 
  private:
-  engine::InstanceId robot_ = engine::kNoone;  // the robot living when it was made
+  HuntedRobot robot_;
 };
-
-// The robot a bullet or splinter made for `robot` still hunts: that same robot while it lives,
-// else nullptr (a death, or a later robot after the respawn).
-oPlayer* sameRobot(engine::World& w, engine::InstanceId robot);
 
 // The dust burst of an eye bullet or a splinter that hits something: 25/13/6/0 particles from
 // the bottom of its box, fanning upward.
