@@ -44,7 +44,7 @@ inline constexpr std::string_view kEyeRed = "red";
 inline constexpr std::string_view kEyeBlue = "blue";
 
 std::string_view eyeColourName(EyeColour c);
-// The colour a text names exactly; none for any other text.
+// The colour a text names exactly, into out; false (out untouched) for any other text.
 bool eyeColourFromName(std::string_view name, EyeColour& out);
 
 // The robot a bullet or splinter hunts: the one it saw when it last ran. Frozen (it missed a
