@@ -15,6 +15,7 @@
 #include "game/hazards/conventions.h"
 #include "game/platformer/death_fixture.h"
 #include "game/platformer/guns.h"
+#include "game/platformer/reality.h"
 
 namespace {
 
@@ -232,6 +233,8 @@ Hit shootInto(const char* kind, const char* colour) {
   Level w;
   w.robot(1200, kStandY);
   w.zone(kind, 320, 184);
+  // Reality spikes are there only in the alternate reality.
+  if (std::string(kind) == "Obj_Spike_RealityChange") quorvel::toggleReality(w, 1200, kStandY);
   auto* b = w.create<Obj_BulletTurret>(300, 200);
   b->col = colour;
   b->setDirection(0);
