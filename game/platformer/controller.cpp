@@ -178,6 +178,13 @@ void Obj_Controller::ActivateAroundView() {
   LastcamY = v.y;
 }
 
+void Obj_Controller::WakeAround(double x, double y) {
+  engine::World& w = world();
+  const engine::View& v = w.view();
+  w.activateRegion(x - v.w / 2 - kCullMargin, y - v.h / 2 - kCullMargin, v.w + 2 * kCullMargin,
+                   v.h + 2 * kCullMargin, true);
+}
+
 // ---------------------------------------------------------------- the step
 
 double Obj_Controller::clockValue() const { return clockSeconds(hours, minutes, seconds); }

@@ -70,6 +70,9 @@ class Obj_Controller : public engine::Instance {
   // User event 0: freezes everything more than 300 px outside the view (not the controller)
   // and wakes what is inside it, and every instance of the always-active kinds.
   void ActivateAroundView();
+  // Wakes, besides, what a view centred on (x, y) would keep running: the respawn brings the
+  // robot back before the view has moved to it, and the ground there must not be asleep.
+  void WakeAround(double x, double y);
   // User event 1 (phones): the four on-screen keys as touch regions of their key codes.
   void CreateVirtualKeys();
   // The level start; the room-start event runs it once per visit.

@@ -159,6 +159,7 @@ void Obj_PlayerDie::respawn() {
   // Looked up again: the activation may have woken another.
   if (auto* controller = w.first<Obj_Controller>()) {
     controller->ActivateAroundView();
+    if (const auto* robot = w.first<oPlayer>()) controller->WakeAround(robot->x, robot->y);
     controller->timer[Obj_Controller::kCullTimer] = controller->OptimizarTime;
   }
 }

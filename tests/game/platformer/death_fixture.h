@@ -36,6 +36,7 @@ struct LevelOptions {
   bool respawn = true;
   std::vector<std::pair<double, double>> checkpoints;  // their corners
   int width = 2000, height = 1000;
+  bool view = false;  // a 640 x 360 view following the robot, as the level rooms have
 };
 
 inline constexpr double kFloorTop = 320;
@@ -54,6 +55,7 @@ class LevelWorld : public player_test::PlayerWorld {
     save().set("Sys_SFXVol", 10);
     testing_support::RoomBuilder b("Room_LevelTest");
     b.size(o.width, o.height);
+    if (o.view) b.view(0, 0, 640, 360).follow("oPlayer", 260, 140);
     for (int x = 0; x < o.width; x += 32) b.place("oBlock", x, kFloorTop);
     if (o.controller) b.place("Obj_Controller", 0, 0);
     for (auto [cx, cy] : o.checkpoints) b.place("Obj_CheckPointOff", cx, cy);

@@ -86,6 +86,28 @@ TEST(Death, TheMarkersTimelineFromDeathToRespawnAtTheLastCheckpoint) {
   EXPECT_EQ(audio.count("S_LavaDeath") + audio.count("S_FallDeath"), 0);
 }
 
+// A death far from the respawn point: the view is still where the robot died when the robot comes
+// back, so the ground round the respawn point must be woken with it, or the robot sinks into a
+// floor that is asleep and dies a second time.
+TEST(Death, ARespawnFarFromWhereTheRobotDiedStandsOnWokenGround) {
+  LevelWorld w({.width = 4000, .view = true});
+  w.step();
+  auto* p = w.robotOrNull();
+  ASSERT_NE(p, nullptr);
+  // The robot and its view far to the right, the culling round them.
+  p->x = 3000;
+  w.view().x = 2700;
+  w.controller()->ActivateAroundView();
+  for (int f = 0; f < 10; ++f) w.step();
+  ASSERT_NE(w.robotOrNull(), nullptr);
+  ASSERT_EQ(w.robotOrNull()->y, kStandY);
+  w.spikeUnderRobot();
+  for (int f = 0; f < 36 + 60; ++f) w.step();
+  ASSERT_NE(w.robotOrNull(), nullptr) << "the robot did not come back, or died again";
+  EXPECT_EQ(w.controller()->Deaths, 1);
+  EXPECT_EQ(w.robotOrNull()->y, kStandY);
+}
+
 TEST(Death, EachKindPlaysItsSoundAndAnUnnamedMarkerNone) {
   struct Case {
     const char* type;
