@@ -22,7 +22,6 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/hazards/dasher.h"
 #include "game/hazards/ghost.h"
@@ -30,6 +29,7 @@
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"
 #include "support/e2e.h"
+#include "support/fixture_window.h"
 #include "support/e2e_picture.h"
 
 namespace {
@@ -195,24 +195,13 @@ TEST(DasherWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  engine::sdl::AppOptions options;
-  options.title = "Quorvel dasher, orb spinner and echo ghost fixture";
-  options.contentDir = QUORVEL_SOURCE_DIR "/content";
-  options.software = true;
-  if (shot && shotFrame) {
-    options.screenshotPath = shot;
-    options.screenshotFrame = std::atoi(shotFrame);
-    options.quitAfterFrames = options.screenshotFrame + 2;
-  }
+  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel dasher, orb spinner and echo ghost fixture", shot, shotFrame);
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
-  app.install(world);
-  quorvel::registerGame(world);
-  quorvel::loadGameContent(world, options.contentDir);
+  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
   quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures look at the enemies, not the blood
   world.kinds().add<DasherDriver>("DasherDriver");
-  world.setRoomOrder({kRoom});
   world.start();
   ASSERT_EQ(world.roomName(), kRoom);
   engine::input::ScriptedInput in;

@@ -28,7 +28,6 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/camera.h"
@@ -36,6 +35,7 @@
 #include "game/platformer/player.h"
 #include "game/platformer/reality.h"
 #include "support/e2e.h"
+#include "support/fixture_window.h"
 #include "support/e2e_picture.h"
 
 namespace {
@@ -191,24 +191,13 @@ TEST(DevicesWindowChild, PlaysTheFixtureRoom) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  engine::sdl::AppOptions options;
-  options.title = "Quorvel devices fixture";
-  options.contentDir = QUORVEL_SOURCE_DIR "/content";
-  options.software = true;
-  if (shot && shotFrame) {
-    options.screenshotPath = shot;
-    options.screenshotFrame = std::atoi(shotFrame);
-    options.quitAfterFrames = options.screenshotFrame + 2;
-  }
+  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel devices fixture", shot, shotFrame);
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
-  app.install(world);
-  quorvel::registerGame(world);
-  quorvel::loadGameContent(world, options.contentDir);
+  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
   quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures check the devices, not the dust
   world.kinds().add<DevicesWindowDriver>("DevicesWindowDriver");
-  world.setRoomOrder({kRoom});
   world.start();
   ASSERT_EQ(world.roomName(), kRoom);
   engine::input::ScriptedInput in;

@@ -23,7 +23,6 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/app/game.h"
 #include "game/core/save_keys.h"
 #include "game/hazards/arrows.h"
 #include "game/hazards/saws.h"
@@ -33,6 +32,7 @@
 #include "game/platformer/player.h"
 #include "game/platformer/push_block.h"
 #include "support/e2e.h"
+#include "support/fixture_window.h"
 #include "support/e2e_picture.h"
 
 namespace {
@@ -161,22 +161,12 @@ TEST(SawsWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  engine::sdl::AppOptions options;
-  options.title = "Quorvel saws fixture";
-  options.contentDir = QUORVEL_SOURCE_DIR "/content";
-  options.software = true;
-  if (shot && shotFrame) {
-    options.screenshotPath = shot;
-    options.screenshotFrame = std::atoi(shotFrame);
-  }
+  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel saws fixture", shot, shotFrame, /*quitAfterShot=*/false);
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
-  app.install(world);
-  quorvel::registerGame(world);
-  quorvel::loadGameContent(world, options.contentDir);
+  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
   world.kinds().add<SawsDriver>("SawsDriver");
-  world.setRoomOrder({kRoom});
   world.start();
   ASSERT_EQ(world.roomName(), kRoom);
   engine::input::ScriptedInput in;

@@ -19,19 +19,17 @@
 #include <sstream>
 #include <string>
 
-#include "engine/gfx/manifest.h"
 #include "engine/gfx/placeholder.h"
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
-#include "engine/rooms/rooms.h"
 #include "engine/sdl/app.h"
-#include "game/app/game.h"
 #include "game/core/globals.h"
 #include "game/hazards/walkers.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/player.h"
 #include "game/platformer/push_block.h"
 #include "support/e2e.h"
+#include "support/fixture_window.h"
 #include "support/e2e_picture.h"
 
 namespace {
@@ -156,27 +154,13 @@ TEST(WalkersWindowChild, PlaysTheFixtureRoom) {
   const char* shot = std::getenv(kShotEnv);
   const char* frame = std::getenv(kFrameEnv);
   if (!shot || !frame) GTEST_SKIP() << "runs only inside the window test";
-  engine::sdl::AppOptions options;
-  options.title = "Quorvel walkers fixture";
-  options.contentDir = QUORVEL_SOURCE_DIR "/content";
-  options.screenshotPath = shot;
-  options.screenshotFrame = std::atoi(frame);
-  options.quitAfterFrames = options.screenshotFrame + 2;
-  options.software = true;
+  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel walkers fixture", shot, frame);
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
-  app.install(world);
-  engine::gfx::loadSpriteManifest(world.assets(), options.contentDir + "/sprites/sprites.json", world.log());
-  engine::gfx::loadSoundManifest(world.assets(), options.contentDir + "/sounds/sounds.json", world.log());
-  quorvel::registerGame(world);
+  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
   quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures check the enemies, not the blood
   world.kinds().add<WalkersWindowDriver>("WalkersWindowDriver");
-  engine::rooms::RoomLoad load =
-      engine::rooms::loadRoomFile(options.contentDir + "/rooms/" + kRoom + ".tmj", world.kinds(), world.log());
-  ASSERT_TRUE(load.room.has_value()) << load.problems << " problems in the fixture room";
-  world.addRoom(*load.room);
-  world.setRoomOrder({kRoom});
   world.start();
   engine::input::ScriptedInput in;
   world.setInputSource(&in);
