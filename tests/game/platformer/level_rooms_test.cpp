@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/rooms/rooms.h"
 #include "game/core/records.h"
 #include "game/core/save_keys.h"
+#include "game/platformer/push_block.h"
 #include "game/platformer/terrain.h"
 #include "level_fixture.h"
 
@@ -19,12 +21,14 @@ namespace {
 
 using level_test::LevelWorld;
 using quorvel::oParSolid;
+using quorvel::oPushBlock;
 using quorvel::oPlayer;
 namespace key = engine::input::key;
 namespace col = engine::collision;
 
 // Holds right throughout; jumps (holding the key to the top of the jump) when a wall that is no
-// slope stands ahead, when the ground ends ahead, and at once when it slides along a wall.
+// slope stands ahead, when the ground ends ahead, when spikes or a walker lie just ahead, and at
+// once when it slides along a wall. A push block ahead that can still slide is pushed, not jumped.
 class RightwardPlayer {
  public:
   void step(LevelWorld& w) {
@@ -33,10 +37,12 @@ class RightwardPlayer {
     if (!p) return;
     bool want = false;
     if (p->onGround) {
-      const bool wall = col::placeMeeting<oParSolid>(w, *p, p->x + 10, p->y) &&
-                        col::placeMeeting<oParSolid>(w, *p, p->x + 10, p->y - 12);
+      bool wall = col::placeMeeting<oParSolid>(w, *p, p->x + 10, p->y) &&
+                  col::placeMeeting<oParSolid>(w, *p, p->x + 10, p->y - 12);
+      if (auto* block = col::instancePlace<oPushBlock>(w, *p, p->x + 10, p->y))
+        wall = wall && col::placeMeeting<oParSolid>(w, *block, block->x + 1, block->y);
       const bool ledge = !col::placeMeeting<oParSolid>(w, *p, p->x + 14, p->y + 20);
-      want = wall || ledge;
+      want = wall || ledge || hazardAhead(w, *p);
     } else {
       want = p->cRight;
     }
@@ -55,6 +61,16 @@ class RightwardPlayer {
   }
 
  private:
+  // Spikes within a short run ahead, or a walker a little further (it may be coming).
+  static bool hazardAhead(LevelWorld& w, const oPlayer& p) {
+    const engine::KindId spikes = w.kinds().find("Obj_Pinchos"), walker = w.kinds().find("Obj_Enemy0");
+    for (double d = 4; d <= kSpikeLook; d += 4)
+      if (col::placeMeeting(w, p, p.x + d, p.y, spikes)) return true;
+    for (double d = 4; d <= kWalkerLook; d += 4)
+      if (col::placeMeeting(w, p, p.x + d, p.y, walker)) return true;
+    return false;
+  }
+  static constexpr double kSpikeLook = 20, kWalkerLook = 40;  // px ahead
   bool held_ = false;
   int heldFor_ = 0;
 };
@@ -94,6 +110,50 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
                 w.save().numberOr("Data_Screws", 0), w.roomName().c_str());
     EXPECT_GT(time, 0.6 * gold) << room;
     EXPECT_LT(time, 1.15 * gold) << room;
+    EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
+  }
+}
+
+// The rest of chapter 1 asks more of the same player: a push block to shift (6 and 7), spikes to
+// jump (from 8 on), walkers to stomp or clear (9). Each is finished under its gold time.
+TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) {
+  const char* rooms[] = {"Room_C1_Lvl6", "Room_C1_Lvl7", "Room_C1_Lvl8", "Room_C1_Lvl9", "Room_C1_Lvl10"};
+  for (const char* room : rooms) {
+    ContentLevelWorld w;
+    if (!w.go(room)) {
+      ADD_FAILURE() << room << " does not load";
+      continue;
+    }
+    const std::string key = quorvel::levelKeyOfRoom(room);
+    const double gold = quorvel::Scr_GetGoldTimes(w, key);
+    RightwardPlayer player;
+    bool died = false;
+    int frame = 0;
+    double lastX = -1, lastY = -1;
+    const bool trace = std::getenv("QUORVEL_LEVEL_TRACE") != nullptr;
+    const bool left = w.pumpUntil(
+        [&] {
+          died = died || w.count("Obj_PlayerDie") > 0;
+          player.step(w);
+          if (oPlayer* p = w.first<oPlayer>()) {
+            lastX = p->x;
+            lastY = p->y;
+            if (trace && frame % 10 == 0) std::printf("  %s %d: %.0f, %.0f\n", room, frame, lastX, lastY);
+          }
+          ++frame;
+          return w.roomName() != room || died;
+        },
+        static_cast<int>(gold * 2 * 30));
+    if (!left || died) {
+      ADD_FAILURE() << room << (died ? ": the robot died" : ": the door was not reached") << "; last seen at "
+                    << lastX << ", " << lastY;
+      continue;
+    }
+    const double time = w.save().numberOr(quorvel::levelRecordKey("Story", "BestTime", key), -1);
+    std::printf("%s: %.2f s (gold %.2f), %g screws, next %s\n", room, time, gold,
+                w.save().numberOr("Data_Screws", 0), w.roomName().c_str());
+    EXPECT_GT(time, 0.7 * gold) << room;
+    EXPECT_LE(time, gold) << room;
     EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
   }
 }
