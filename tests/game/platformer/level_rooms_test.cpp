@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
     const double time = w.save().numberOr(quorvel::levelRecordKey("Story", "BestTime", key), -1);
     std::printf("%s: %.2f s (gold %.2f), %g screws, next %s\n", room, time, gold,
                 w.save().numberOr("Data_Screws", 0), w.roomName().c_str());
+    EXPECT_TRUE(quorvel::levelFromRoomName(w.roomName())) << room << ": the door leads to " << w.roomName();
     EXPECT_GT(time, 0.6 * gold) << room;
     EXPECT_LT(time, 1.15 * gold) << room;
     EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
@@ -116,9 +118,18 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
 
 // The rest of chapter 1 asks more of the same player: a push block to shift (6 and 7), spikes to
 // jump (from 8 on), walkers to stomp or clear (9). Each is finished under its gold time.
+// The tenth door, the last level room there is for now, goes back to the challenge selector.
 TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) {
-  const char* rooms[] = {"Room_C1_Lvl6", "Room_C1_Lvl7", "Room_C1_Lvl8", "Room_C1_Lvl9", "Room_C1_Lvl10"};
-  for (const char* room : rooms) {
+  const struct {
+    const char* room;
+    const char* next;
+  } levels[] = {{"Room_C1_Lvl6", "Room_C1_Lvl7"},
+                {"Room_C1_Lvl7", "Room_C1_Lvl8"},
+                {"Room_C1_Lvl8", "Room_C1_Lvl9"},
+                {"Room_C1_Lvl9", "Room_C1_Lvl10"},
+                {"Room_C1_Lvl10", "Room_Menu"}};
+  for (const auto& level : levels) {
+    const char* room = level.room;
     ContentLevelWorld w;
     if (!w.go(room)) {
       ADD_FAILURE() << room << " does not load";
@@ -150,11 +161,63 @@ TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) 
       continue;
     }
     const double time = w.save().numberOr(quorvel::levelRecordKey("Story", "BestTime", key), -1);
-    std::printf("%s: %.2f s (gold %.2f), %g screws, next %s\n", room, time, gold,
-                w.save().numberOr("Data_Screws", 0), w.roomName().c_str());
+    std::printf("%s: %.2f s (gold %.2f), %g screws, %g walkers stomped, next %s\n", room, time, gold,
+                w.save().numberOr("Data_Screws", 0), w.save().numberOr("Data_EnemiesKilled", 0), w.roomName().c_str());
     EXPECT_GT(time, 0.7 * gold) << room;
     EXPECT_LE(time, gold) << room;
     EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
+    EXPECT_EQ(w.roomName(), level.next) << room;
+    if (w.roomName() == "Room_Menu") {
+      EXPECT_EQ(w.game().MenuSection, 4) << room << ": not the challenge selector";
+    }
+  }
+}
+
+// What each of these rooms gives its placed instances: exactly these parameter blocks, in creation
+// order, and no instance of the kinds that cannot do without one beyond those configured here.
+TEST(FirstLevels, TheRestOfTheChapterHoldsExactlyItsParameterBlocks) {
+  struct Block {
+    std::string kind, field;
+    double value;
+  };
+  const struct {
+    const char* room;
+    std::vector<Block> blocks;
+  } rooms[] = {
+      {"Room_C1_Lvl6", {{"oPushBlock", "Type", 0}}},
+      {"Room_C1_Lvl7", {{"oPushBlock", "Type", 1}}},
+      {"Room_C1_Lvl8", {}},
+      {"Room_C1_Lvl9", {{"Obj_Enemy0", "dir", 1}, {"Obj_Enemy0", "dir", 1}}},
+      {"Room_C1_Lvl10", {}},
+  };
+  const char* needBlock[] = {"Obj_Sierra", "Obj_Enemy5", "Obj_Enemy8", "Obj_GunGive", "oPushBlock", "Obj_GravityChange"};
+  for (const auto& r : rooms) {
+    ContentLevelWorld w;
+    const auto load = engine::rooms::loadRoomFile(std::string(QUORVEL_SOURCE_DIR) + "/content/rooms/" + r.room + ".tmj",
+                                                  w.kinds(), w.log());
+    ASSERT_TRUE(load.room) << r.room;
+    std::vector<const engine::PlacedInstance*> withBlock;
+    std::map<std::string, int> placed;
+    for (const auto& i : load.room->instances) {
+      ++placed[i.kind];
+      if (!i.params.empty()) withBlock.push_back(&i);
+    }
+    ASSERT_EQ(withBlock.size(), r.blocks.size()) << r.room;
+    for (std::size_t b = 0; b < withBlock.size(); ++b) {
+      const auto& got = *withBlock[b];
+      EXPECT_EQ(got.kind, r.blocks[b].kind) << r.room << " block " << b;
+      ASSERT_EQ(got.params.size(), 1u) << r.room << " block " << b;
+      EXPECT_EQ(got.params[0].first, r.blocks[b].field) << r.room << " block " << b;
+      EXPECT_TRUE(got.params[0].second.isNumber() && got.params[0].second.num() == r.blocks[b].value)
+          << r.room << " block " << b;
+    }
+    for (const char* kind : needBlock) {
+      int configured = 0;
+      for (const auto& b : r.blocks) configured += b.kind == kind;
+      EXPECT_EQ(placed[kind], configured) << r.room << ": " << kind;
+    }
+    for (const char* one : {"Obj_Controller", "Obj_Respawn", "Obj_Door", "oPlayer"})
+      EXPECT_EQ(placed[one], 1) << r.room << ": " << one;
   }
 }
 
