@@ -368,7 +368,6 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     s.at = it == ev2.end() ? std::vector<double>{} : it->second;
     return s;
   };
-  using engine::gfx::placeholderColour;
   const int background = engine::gfx::rgb(0x1a, 0x23, 0x33);
   // What the alternate reality's grey at a third lays over a colour.
   auto shaded = [](int c) {
@@ -400,7 +399,9 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     int floorColour = 0;
     ASSERT_TRUE(engine::gfx::parseHexColour("#b080ff", floorColour));
     EXPECT_TRUE(nearColour(lit.room(225, 208), shaded(floorColour))) << hex(lit.room(225, 208));
-    EXPECT_TRUE(nearColour(lit.room(270, 184), shaded(placeholderColour("Spr_Pinchos")))) << hex(lit.room(270, 184));
+    int spikeColour = 0;  // the manifest's red for the spikes
+    ASSERT_TRUE(engine::gfx::parseHexColour("#f04030", spikeColour));
+    EXPECT_TRUE(nearColour(lit.room(270, 184), shaded(spikeColour))) << hex(lit.room(270, 184));
     // The button shows the state: its second frame.
     EXPECT_FALSE(nearColour(lit.room(176, 317), shaded(before.room(176, 317))));
     // The robot above the button, in the air.
