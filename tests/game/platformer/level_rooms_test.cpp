@@ -3,9 +3,11 @@
 // finishable at the robot's jump, near its gold time, without a death, and its door leads on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,14 +122,18 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
 // jump (from 8 on), walkers to stomp or clear (9). Each is finished under its gold time.
 // The tenth door, the last level room there is for now, goes back to the challenge selector.
 TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) {
+  // Where the push block ends, from where it stood: against the wall it is the step up to (6), in
+  // the trench it bridges (7).
   const struct {
     const char* room;
     const char* next;
-  } levels[] = {{"Room_C1_Lvl6", "Room_C1_Lvl7"},
-                {"Room_C1_Lvl7", "Room_C1_Lvl8"},
-                {"Room_C1_Lvl8", "Room_C1_Lvl9"},
-                {"Room_C1_Lvl9", "Room_C1_Lvl10"},
-                {"Room_C1_Lvl10", "Room_Menu"}};
+    double blockDx, blockDy;
+    std::size_t walkers;  // met on the way, each still on its ground
+  } levels[] = {{"Room_C1_Lvl6", "Room_C1_Lvl7", 512, 0, 0},
+                {"Room_C1_Lvl7", "Room_C1_Lvl8", 352, 64, 0},
+                {"Room_C1_Lvl8", "Room_C1_Lvl9", 0, 0, 0},
+                {"Room_C1_Lvl9", "Room_C1_Lvl10", 0, 0, 2},
+                {"Room_C1_Lvl10", "Room_Menu", 0, 0, 0}};
   for (const auto& level : levels) {
     const char* room = level.room;
     ContentLevelWorld w;
@@ -140,13 +146,29 @@ TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) 
     RightwardPlayer player;
     bool died = false;
     int frame = 0;
-    double lastX = -1, lastY = -1;
+    double lastX = -1, lastY = -1, blockDx = 0, blockDy = 0;
+    bool blockPassed = false;
+    std::set<engine::InstanceId> walkersMet;
     const bool trace = std::getenv("QUORVEL_LEVEL_TRACE") != nullptr;
     const bool left = w.pumpUntil(
         [&] {
           died = died || w.count("Obj_PlayerDie") > 0;
           player.step(w);
-          if (oPlayer* p = w.first<oPlayer>()) {
+          oPlayer* p = w.first<oPlayer>();
+          // Where the block lies when the robot has gone past it (far behind him, the terrain it
+          // rests on is culled and it falls away).
+          if (auto* b = w.roomName() == room ? w.first<oPushBlock>() : nullptr; b && p && !blockPassed &&
+                                                                                   p->x > b->x + 64) {
+            blockPassed = true;
+            blockDx = b->x - b->xstart;
+            blockDy = b->y - b->ystart;
+          }
+          // The walkers the robot meets: within a jump of him, so still on their ground.
+          if (p && w.roomName() == room)
+            w.with(w.kinds().find("Obj_Enemy0"), [&](engine::Instance& e) {
+              if (std::abs(e.x - p->x) < 48 && std::abs(e.y - p->y) < 48) walkersMet.insert(e.id());
+            });
+          if (p) {
             lastX = p->x;
             lastY = p->y;
             if (trace && frame % 10 == 0) std::printf("  %s %d: %.0f, %.0f\n", room, frame, lastX, lastY);
@@ -167,6 +189,9 @@ TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) 
     EXPECT_LE(time, gold) << room;
     EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;
     EXPECT_EQ(w.roomName(), level.next) << room;
+    EXPECT_EQ(blockDx, level.blockDx) << room << ": the push block";
+    EXPECT_EQ(blockDy, level.blockDy) << room << ": the push block";
+    EXPECT_EQ(walkersMet.size(), level.walkers) << room << ": the walkers met";
     if (w.roomName() == "Room_Menu") {
       EXPECT_EQ(w.game().MenuSection, 4) << room << ": not the challenge selector";
     }
