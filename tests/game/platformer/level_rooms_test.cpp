@@ -1,6 +1,7 @@
-// The first level rooms, played through the real robot and level controller by a simple player
-// who only holds right and jumps at walls, ledges and while sliding down a wall: each room is
-// finishable at the robot's jump, near its gold time, without a death, and its door leads on.
+// Chapter 1's level rooms, played through the real robot and level controller by a simple player
+// who only holds right and jumps at walls, ledges, spikes, walkers and while sliding down a wall:
+// each room is finishable at the robot's jump, near its gold time, without a death, and its door
+// leads on; the last five hold exactly the parameter blocks their level asks for.
 #include <gtest/gtest.h>
 
 #include <cmath>
