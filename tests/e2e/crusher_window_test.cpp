@@ -216,8 +216,7 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
                           (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
 
-  using engine::gfx::placeholderColour;
-  const int crusherColour = placeholderColour("Spr_Enemy8");
+  const int crusherColour = testing_support::spriteColour("Spr_Enemy8");
   {
     SCOPED_TRACE("what happened, in order");
     const fs::path file = dir / (std::to_string(kShotFrame) + ".png.events");

@@ -357,7 +357,6 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     s.at = it == ev2.end() ? std::vector<double>{} : it->second;
     return s;
   };
-  using engine::gfx::placeholderColour;
   const int background = engine::gfx::rgb(0x1a, 0x23, 0x33);
   // What the alternate reality's grey at a third lays over a colour.
   auto shaded = [](int c) {
@@ -386,10 +385,10 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     // (The view shows the ceiling's lowest rows.)
     EXPECT_TRUE(nearColour(lit.room(16, 28), shaded(before.room(16, 28)))) << hex(lit.room(16, 28));
     // The floor and the spikes of the alternate reality, drawn under it too.
-    int floorColour = 0;
-    ASSERT_TRUE(engine::gfx::parseHexColour("#b080ff", floorColour));
+    const int floorColour = testing_support::spriteColour("Spr_Floor_RealityChange");
     EXPECT_TRUE(nearColour(lit.room(225, 208), shaded(floorColour))) << hex(lit.room(225, 208));
-    EXPECT_TRUE(nearColour(lit.room(270, 184), shaded(placeholderColour("Spr_Pinchos")))) << hex(lit.room(270, 184));
+    EXPECT_TRUE(nearColour(lit.room(270, 184), shaded(testing_support::spriteColour("Spr_Pinchos"))))
+        << hex(lit.room(270, 184));
     // The button shows the state: its second frame.
     EXPECT_FALSE(nearColour(lit.room(176, 317), shaded(before.room(176, 317))));
     // The robot above the button, in the air.
@@ -420,8 +419,7 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     ASSERT_TRUE(sp.pic->ok());
     ASSERT_EQ(sp.at.size(), 8u);
     EXPECT_EQ(sp.at[5], 0) << "the shake is over";
-    int springColour = 0;
-    ASSERT_TRUE(engine::gfx::parseHexColour("#f0d830", springColour));
+    const int springColour = testing_support::spriteColour("sSpring");
     // Turned to face left about its corner, it stands on the floor at 1824..1839 x 304..319.
     EXPECT_TRUE(nearColour(sp.room(1831, 311), shaded(springColour))) << hex(sp.room(1831, 311));
     EXPECT_LT(sp.at[1], 1824 - 40);

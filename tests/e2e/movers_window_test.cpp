@@ -175,7 +175,6 @@ TEST(EndToEnd, TheRobotPushesClimbsAndRidesInTheMoversRoom) {
                           (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
 
-  using engine::gfx::placeholderColour;
   {
     SCOPED_TRACE("pushing");
     const fs::path shot = dir / (std::to_string(kPushFrame) + ".png");
@@ -195,7 +194,8 @@ TEST(EndToEnd, TheRobotPushesClimbsAndRidesInTheMoversRoom) {
     ASSERT_TRUE(pic.ok());
     const int bg = atRoom(pic, 320, 180);
     EXPECT_TRUE(nearColour(atRoom(pic, 72, 140), bg)) << "where a fade block stood";
-    EXPECT_TRUE(nearColour(atRoom(pic, 144, 140), placeholderColour("sFadeBlock"))) << "the untouched fade block";
+    EXPECT_TRUE(nearColour(atRoom(pic, 144, 140), testing_support::spriteColour("sFadeBlock")))
+        << "the untouched fade block";
     // (The push blocks and a ridden mover animate: their frames are shades of their colour.)
     EXPECT_FALSE(nearColour(atRoom(pic, s["block0"][0], 300), bg)) << "the pushed block";
     EXPECT_TRUE(nearColour(atRoom(pic, 150, 300), bg)) << "where the first block stood";

@@ -275,7 +275,7 @@ TEST(EndToEnd, TheRobotDiesOnASawInLavaAndByAMissileInTheSawsRoom) {
   Picture pic(shot);
   ASSERT_TRUE(pic.ok());
   const int bg = atRoom(pic, 320, 180);
-  const int sawColour = engine::gfx::placeholderColour("Spr_Sierra");
+  const int sawColour = testing_support::spriteColour("Spr_Sierra");
   for (const char* name : {"saw0", "saw1", "saw2"}) {
     const auto s = all(rp, name);
     ASSERT_EQ(s.size(), 1u) << name;

@@ -132,30 +132,29 @@ void checkRoom(const fs::path& shot, const std::string& log) {
   ASSERT_EQ(pic.w(), 1280);
   ASSERT_EQ(pic.h(), 720);
 
-  using engine::gfx::placeholderColour;
   const int bg = atRoom(pic, 40, 40);  // an empty part of the room
   struct Probe {
     const char* what;
     int rx, ry;
     int want;  // -1: the background
   } probes[] = {
-      {"plain block", 16, 336, placeholderColour("sBlock")},
-      {"plain block far right", 624, 336, placeholderColour("sBlock")},
-      {"never-culled block", 336, 336, placeholderColour("sBlockNoDeactivation")},
-      {"transparent block's edge", 256, 336, placeholderColour("sBlockTransparent")},
+      {"plain block", 16, 336, testing_support::spriteColour("sBlock")},
+      {"plain block far right", 624, 336, testing_support::spriteColour("sBlock")},
+      {"never-culled block", 336, 336, testing_support::spriteColour("sBlockNoDeactivation")},
+      {"transparent block's edge", 256, 336, testing_support::spriteColour("sBlockTransparent")},
       {"transparent block's inside shows what is behind", 272, 336, -1},
-      {"rising slope, solid bottom-right", 218, 346, placeholderColour("sSlopeR")},
+      {"rising slope, solid bottom-right", 218, 346, testing_support::spriteColour("sSlopeR")},
       {"rising slope, empty top-left", 198, 326, -1},
-      {"falling slope, solid bottom-left", 390, 346, placeholderColour("sSlopeL")},
+      {"falling slope, solid bottom-left", 390, 346, testing_support::spriteColour("sSlopeL")},
       {"falling slope, empty top-right", 410, 326, -1},
-      {"rail", 80, 64, placeholderColour("sRail")},
-      {"platform at 0: a strip along the top of its cell", 464, 228, placeholderColour("Spr_PlatformAtravesable")},
+      {"rail", 80, 64, testing_support::spriteColour("sRail")},
+      {"platform at 0: a strip along the top of its cell", 464, 228, testing_support::spriteColour("Spr_PlatformAtravesable")},
       {"platform at 0: open below the strip", 464, 240, -1},
-      {"platform at 180: left of and above its point", 560, 155, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 180: left of and above its point", 560, 155, testing_support::spriteColour("Spr_PlatformAtravesable")},
       {"platform at 180: nothing right of its point", 592, 155, -1},
-      {"platform at 90: right of its x, above its y", 132, 176, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 90: right of its x, above its y", 132, 176, testing_support::spriteColour("Spr_PlatformAtravesable")},
       {"platform at 90: nothing left of its x", 120, 176, -1},
-      {"platform at 270: left of its x, below its y", 284, 176, placeholderColour("Spr_PlatformAtravesable")},
+      {"platform at 270: left of its x, below its y", 284, 176, testing_support::spriteColour("Spr_PlatformAtravesable")},
       {"platform at 270: nothing right of its x", 296, 176, -1},
       {"above the floor", 100, 300, -1},
   };
@@ -164,7 +163,7 @@ void checkRoom(const fs::path& shot, const std::string& log) {
     if (p.want < 0) EXPECT_TRUE(nearColour(got, bg)) << p.what << ": " << std::hex << got << " where the background is " << bg;
     else EXPECT_TRUE(nearColour(got, p.want)) << p.what << ": " << std::hex << got << " instead of " << p.want;
   }
-  EXPECT_FALSE(nearColour(placeholderColour("sBlock"), bg));
+  EXPECT_FALSE(nearColour(testing_support::spriteColour("sBlock"), bg));
 }
 
 TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {

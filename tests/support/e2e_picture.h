@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
 #include "engine/gfx/colour.h"
+#include "engine/gfx/manifest.h"
+#include "engine/gfx/placeholder.h"
 
 namespace testing_support {
 
@@ -141,6 +145,20 @@ inline std::string checkGoldens(const std::filesystem::path& shotFile, const std
       problems += shotFile.filename().string() + (shown ? " does not show " : " shows ") + g.file + " (" + why + ")\n";
   }
   return problems;
+}
+
+// The colour a sprite's placeholder is drawn in: the one the game's sprite manifest gives it,
+// else the one its name picks.
+inline int spriteColour(const std::string& name) {
+  static const engine::Assets manifest = [] {
+    engine::Assets a;
+    engine::Log log;
+    log.setEcho(false);
+    engine::gfx::loadSpriteManifest(a, QUORVEL_SOURCE_DIR "/content/sprites/sprites.json", log);
+    return a;
+  }();
+  const engine::SpriteDef* def = manifest.spriteDef(manifest.sprite(name));
+  return def && def->colour >= 0 ? def->colour : engine::gfx::placeholderColour(name);
 }
 
 }  // namespace testing_support
