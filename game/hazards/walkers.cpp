@@ -38,7 +38,7 @@ constexpr double kDustFan = 45;    // degrees either side of straight up
 // The kinds these enemies test every frame, looked up once per world (after registration).
 struct EnemyKinds {
   bool resolved = false;
-  engine::KindId block = engine::kNoKind, solid = engine::kNoKind, enemy = engine::kNoKind,
+  engine::KindId block = engine::kNoKind, neverSleeps = engine::kNoKind, solid = engine::kNoKind, enemy = engine::kNoKind,
                  pushBlock = engine::kNoKind, eyeBullet = engine::kNoKind, saw = engine::kNoKind,
                  spikes = engine::kNoKind;
 };
@@ -48,6 +48,7 @@ const EnemyKinds& kindsOf(engine::World& w) {
   if (!k.resolved) {
     const auto& r = w.kinds();
     k.block = r.id<oBlock>();
+    k.neverSleeps = r.id<oBlockNoDeactivation>();
     k.solid = r.id<oParSolid>();
     k.enemy = r.id<Obj_EnemyParent>();
     k.pushBlock = r.id<oPushBlock>();
@@ -148,6 +149,12 @@ void Obj_Enemy0::onStep() {
   vsp += grav;
   image_xscale = dir;
 
+  // Its ground is a plain block, or the plain block that never sleeps: far from the view the
+  // culling puts plain blocks to sleep while the walker keeps walking.
+  auto onBlock = [&](double atX, double atY) {
+    return col::placeMeeting(w, *this, atX, atY, k.block) || col::placeMeeting(w, *this, atX, atY, k.neverSleeps);
+  };
+
   // 2. Walls: a plain block, then another enemy, at x + hsp: up against it, and back.
   auto wallAhead = [&](engine::KindId kind) {
     if (!col::placeMeeting(w, *this, x + hsp, y, kind, this)) return;
@@ -160,20 +167,21 @@ void Obj_Enemy0::onStep() {
     turnRound();
   };
   wallAhead(k.block);
+  wallAhead(k.neverSleeps);
   wallAhead(k.enemy);
 
   // 3. Ledge: no block under its mask 6 px ahead and 1 px down (straight below once hsp is 0).
-  if (!col::placeMeeting(w, *this, x + kLedgeLook * engine::sign(hsp), y + 1, k.block)) {
+  if (!onBlock(x + kLedgeLook * engine::sign(hsp), y + 1)) {
     hsp = 0;
     turnRound();
   }
 
   // 4. The move: across, then down onto the blocks.
   x += hsp;
-  if (col::placeMeeting(w, *this, x, y + vsp, k.block)) {
+  if (onBlock(x, y + vsp)) {
     const double s = engine::sign(vsp);
     for (int i = 0, n = static_cast<int>(std::ceil(std::fabs(vsp))); i < n; ++i) {
-      if (col::placeMeeting(w, *this, x, y + s, k.block)) break;
+      if (onBlock(x, y + s)) break;
       y += s;
     }
     vsp = 0;

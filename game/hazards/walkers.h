@@ -6,7 +6,8 @@
 // Rules:
 // - Walker, patroller, mortar, crawler and both bullets test for the robot themselves in their
 //   step and end it with the crush kill (standard blood). The star turret's body is harmless.
-// - The walker's only ground and wall is the plain block oBlock; it turns at blocks, at other
+// - The walker's only ground and wall is the plain block oBlock (and oBlockNoDeactivation, the
+//   plain block that never sleeps, for walkers far from the view); it turns at blocks, at other
 //   enemies (Obj_EnemyParent), at ledges and at push blocks beside it. A push block more than
 //   32 px above its feet crushes it (blood, sound, not counted); a robot whose y is at most 3 px
 //   below its box's top stomps it (the robot bounces as from a jump, blood, sound, and

@@ -493,4 +493,35 @@ TEST(StarTurret, VolleysAlternateByHalfAGap) {
   EXPECT_NEAR(t->image_angle, 10 + 90, 1e-9);
 }
 
+// Far from the view the culling puts plain blocks to sleep while a walker keeps running: on them
+// it falls out of the level; on the blocks that never sleep it walks on.
+TEST(Walker, FarFromTheViewItWalksOnBlocksThatNeverSleep) {
+  struct Case {
+    const char* ground;
+    bool falls;
+  } cases[] = {{"oBlock", true}, {"oBlockNoDeactivation", false}};
+  for (const Case& c : cases) {
+    PlayerWorld w;
+    testing_support::RoomBuilder b("Room_WalkerFar");
+    b.size(4000, 1000).view(0, 0, 640, 360);
+    for (double x = 0; x < 640; x += 32) b.place("oBlock", x, kFloor);
+    for (double x = 2400; x < 3200; x += 32) b.place(c.ground, x, kFloor);
+    b.place("Obj_Controller", 0, 0);
+    b.addTo(w);
+    w.start();
+    w.robot(100, kFloor - 8);
+    auto* e = walker(w, 2800);
+    const engine::InstanceId id = e->id();
+    for (int f = 0; f < 60; ++f) w.step();
+    auto* still = static_cast<Obj_Enemy0*>(w.find(id));
+    if (c.falls) {
+      EXPECT_TRUE(!still || still->y > kFloor + 32) << c.ground;
+    } else {
+      ASSERT_NE(still, nullptr) << c.ground;
+      EXPECT_NEAR(still->y, kFloor, 1) << c.ground;
+      EXPECT_NE(still->x, 2800) << c.ground << ": it walks on";
+    }
+  }
+}
+
 }  // namespace
