@@ -2,7 +2,7 @@
 // virtual X display, the robot runs under the green and blue eyes, which fire at it (the blue
 // bullets bursting into splinters on the floor), stops under the red eye and is shot dead, comes
 // back at the start, runs on past the eyes to the drone terminal, waits there for the drone's
-// volley and flees to the checkpoint, where the drone gives up. The test runs this same program
+// volley, jumps the bullet aimed at it and flees to the checkpoint, where the drone gives up. The test runs this same program
 // again under Xvfb: a first run steers the robot by what it sees and writes when each thing
 // happened; further runs replay the same frames and take a picture at those moments. Bounded in
 // time; skipped without Xvfb.
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,8 @@ constexpr long kMaxFrames = 1500;
 constexpr double kRedEyeX = 816;       // the robot stops under it
 constexpr double kWaitX = 1080;        // where the robot waits for the drone, out of the red eye's reach
 constexpr double kCheckpointX = 1568;  // where it flees to, out of the terminal's reach
+constexpr double kDodgeAhead = 64;     // px off that a bullet at head height makes the robot jump
+constexpr double kDodgeHeight = 24;    // px between the bullet's and the robot's heights that count
 
 // Steers the robot through the fixture by what it sees, and writes one line per event:
 // "<event> <frame> <numbers...>". It is made after the room's instances, so it sees each frame's
@@ -114,7 +117,7 @@ class EyesDriver : public engine::Instance {
   }
 
  private:
-  enum class Phase { RunToRed, WaitUnderRed, RunToTerminal, WaitVolley, Flee, Rest, Done };
+  enum class Phase { RunToRed, WaitUnderRed, RunToTerminal, WaitVolley, Dodge, Flee, Rest, Done };
 
   void runTo(quorvel::oPlayer& p, double x, Phase next) {
     if (p.x < x) {
@@ -141,8 +144,11 @@ class EyesDriver : public engine::Instance {
           auto* d = w.first<quorvel::Obj_GuidedTurret>();
           out << "volley " << f << ' ' << w.count<quorvel::Obj_Enemy9_Bullet>() << ' ' << (d ? d->x : -1) << ' '
               << (d ? d->y : -1) << ' ' << p.x << '\n';
-          phase_ = Phase::Flee;
+          phase_ = Phase::Dodge;
         }
+        break;
+      case Phase::Dodge:
+        dodge(p, f);
         break;
       case Phase::Flee:
         runTo(p, kCheckpointX + 12, Phase::Rest);
@@ -156,6 +162,26 @@ class EyesDriver : public engine::Instance {
         break;
       case Phase::Done:
         break;
+    }
+  }
+
+  // The volley is aimed where the robot stood when it was fired, and its bullets fly through walls:
+  // the robot jumps over the one coming at it at head height, lands, and only then flees.
+  void dodge(quorvel::oPlayer& p, long f) {
+    engine::World& w = world();
+    if (jumpedAt_ < 0) {
+      for (engine::Instance* b : w.all(w.kinds().id<quorvel::Obj_Enemy9_Bullet>())) {
+        const double ahead = (b->x - p.x) * (b->hspeed() < 0 ? 1 : -1);  // px until it reaches the robot
+        if (std::abs(b->y - p.y) < kDodgeHeight && ahead > 0 && ahead < kDodgeAhead) {
+          in->hold(key::Space);
+          jumpedAt_ = f;
+          out << "dodge " << f << ' ' << p.x << ' ' << b->x << ' ' << b->y << '\n';
+          break;
+        }
+      }
+    } else if (f > jumpedAt_ + 4 && p.onGround) {
+      in->release(key::Space);
+      phase_ = Phase::Flee;
     }
   }
 
@@ -179,7 +205,7 @@ class EyesDriver : public engine::Instance {
 
   Phase phase_ = Phase::RunToRed;
   bool alive_ = true;
-  long clearCheck_ = -1, doneAt_ = 0;
+  long clearCheck_ = -1, doneAt_ = 0, jumpedAt_ = -1;
   double lastX_ = 0;
   int splinters_ = 0;
   std::set<engine::InstanceId> seen_;
@@ -312,6 +338,9 @@ TEST(EndToEnd, TheEyesShootTheRobotAndTheDroneHuntsItToTheCheckpoint) {
   const auto volley = first(ev, "volley");  // frame, bullets, drone x, drone y, robot x
   ASSERT_EQ(volley.size(), 5u);
   EXPECT_EQ(volley[1], 5);
+  const auto dodge = first(ev, "dodge");  // frame, robot x, bullet x, y: the jump over the volley
+  ASSERT_EQ(dodge.size(), 4u);
+  EXPECT_GE(dodge[0], volley[0]);
   const auto end = first(ev, "drone_end");  // frame, robot x, reached checkpoints
   ASSERT_EQ(end.size(), 3u);
   EXPECT_GT(end[0], volley[0]);
@@ -372,9 +401,22 @@ TEST(EndToEnd, TheEyesShootTheRobotAndTheDroneHuntsItToTheCheckpoint) {
     Picture pic(dir / "volley.png");
     ASSERT_TRUE(pic.ok());
     const ViewAt vx = views[volleyShot];
-    // The terminal on its first frame; the drone, where it fired from, when that is on screen.
-    EXPECT_TRUE(nearColour(atRoom(pic, vx, 1248 + 16, 288 + 16), placeholderColour("Spr_GuidedTurret_Terminal")))
-        << std::hex << atRoom(pic, vx, 1248 + 16, 288 + 16);
+    // The terminal on its first frame, read at the corner of it farthest from the drone: the drone
+    // fires from close by and is drawn in front of it, and the volley leaves from the drone.
+    ASSERT_TRUE(drones.count(volleyShot));
+    const ViewAt d = drones[volleyShot];
+    ViewAt corner{0, 0};
+    double farthest = -1;
+    for (double cx : {1248.0 + 6, 1248.0 + 32 - 6})
+      for (double cy : {288.0 + 6, 288.0 + 32 - 6})
+        if (const double gap = std::hypot(cx - d.x, cy - d.y); gap > farthest) {
+          farthest = gap;
+          corner = ViewAt{cx, cy};
+        }
+    ASSERT_TRUE(std::abs(corner.x - d.x) > 12 || std::abs(corner.y - d.y) > 8) << "the drone hides the terminal";
+    EXPECT_TRUE(nearColour(atRoom(pic, vx, corner.x, corner.y), placeholderColour("Spr_GuidedTurret_Terminal")))
+        << std::hex << atRoom(pic, vx, corner.x, corner.y) << std::dec << " at " << corner.x << ' ' << corner.y;
+    // The drone, where it fired from, when that is on screen.
     if (volley[3] < vx.y + 352) {
       EXPECT_GT(marks(pic, vx, volley[2] - 8, volley[3] - 4, volley[2] + 8, volley[3] + 4), 8);
     }
