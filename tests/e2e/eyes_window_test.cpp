@@ -357,7 +357,6 @@ TEST(EndToEnd, TheEyesShootTheRobotAndTheDroneHuntsItToTheCheckpoint) {
   ASSERT_TRUE(failed.empty()) << "the picture runs failed or timed out:\n" << failed;
 
   const int background = engine::gfx::rgb(0x1a, 0x23, 0x33);
-  using engine::gfx::placeholderColour;
   // The screen pixel that shows room point (rx, ry) with the view at v: two screen pixels a room
   // pixel. Off the screen: the background.
   struct ViewAt {
@@ -414,7 +413,7 @@ TEST(EndToEnd, TheEyesShootTheRobotAndTheDroneHuntsItToTheCheckpoint) {
           corner = ViewAt{cx, cy};
         }
     ASSERT_TRUE(std::abs(corner.x - d.x) > 12 || std::abs(corner.y - d.y) > 8) << "the drone hides the terminal";
-    EXPECT_TRUE(nearColour(atRoom(pic, vx, corner.x, corner.y), placeholderColour("Spr_GuidedTurret_Terminal")))
+    EXPECT_TRUE(nearColour(atRoom(pic, vx, corner.x, corner.y), testing_support::spriteColour("Spr_GuidedTurret_Terminal")))
         << std::hex << atRoom(pic, vx, corner.x, corner.y) << std::dec << " at " << corner.x << ' ' << corner.y;
     // The drone, where it fired from, when that is on screen.
     if (volley[3] < vx.y + 352) {
