@@ -24,7 +24,6 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/app/game.h"
 #include "game/hazards/crusher.h"
 #include "game/hazards/drone.h"
 #include "game/hazards/eyes.h"
@@ -32,6 +31,7 @@
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"
 #include "support/e2e.h"
+#include "support/fixture_window.h"
 #include "support/e2e_picture.h"
 
 namespace {
@@ -218,23 +218,12 @@ TEST(EyesWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  engine::sdl::AppOptions options;
-  options.title = "Quorvel eyes and drone fixture";
-  options.contentDir = QUORVEL_SOURCE_DIR "/content";
-  options.software = true;
-  if (shot && shotFrame) {
-    options.screenshotPath = shot;
-    options.screenshotFrame = std::atoi(shotFrame);
-    options.quitAfterFrames = options.screenshotFrame + 2;
-  }
+  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel eyes and drone fixture", shot, shotFrame);
   engine::sdl::App app(options);
   engine::World world;
   ASSERT_TRUE(app.open(world.log()));
-  app.install(world);
-  quorvel::registerGame(world);
-  quorvel::loadGameContent(world, options.contentDir);
+  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
   world.kinds().add<EyesDriver>("EyesDriver");
-  world.setRoomOrder({kRoom});
   world.start();
   ASSERT_EQ(world.roomName(), kRoom);
   engine::input::ScriptedInput in;
