@@ -760,7 +760,8 @@ class MapReader {
     // reported by name so the report reads the same every time.
     std::vector<std::string> seen, missing;
     for (KindId at = k; at != kNoKind; at = kinds_.info(at)->parent) {
-      for (const auto& [name, spec] : kinds_.info(at)->fields) {
+      for (const auto& [fieldName, spec] : kinds_.info(at)->fields) {
+        const std::string& name = fieldName;  // a lambda may not capture a structured binding everywhere
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
         seen.push_back(name);
         if (spec.required && std::none_of(props.begin(), props.end(), [&](const Prop& p) { return p.name == name; }))
