@@ -1,0 +1,133 @@
+#pragma once
+// What the level generator draws with: the room's terrain grid and objects, pieces of level and
+// the helpers they share. Pieces write into a Level from a starting column; a piece stands on the
+// path's floor (kFloorRow) at both of its ends.
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace level_gen {
+
+using json = nlohmann::ordered_json;
+
+// Terrain tiles of content/tilesets/terrain.tsj (first gid 1).
+enum Gid : int {
+  kEmpty = 0,
+  kBlock = 1,
+  kBlockTransparent = 2,
+  kBlockAwake = 3,  // oBlockNoDeactivation
+  kRail = 6,
+  kOneWay = 7,
+};
+
+constexpr int kTile = 32;
+constexpr int kFloorRow = 11;            // the path's floor: its top at y 352
+constexpr int kFloorY = kFloorRow * kTile;
+constexpr int kBaseRows = 14;            // 448 px: the view (360) and the floor beneath
+constexpr double kRunSpeed = 5.5 * 30;   // px per second at full run
+
+// One placed object. Rotation is the game's (counter-clockwise degrees); the file stores
+// Tiled's clockwise angle.
+struct Obj {
+  std::string kind;
+  double x = 0, y = 0;
+  double rotation = 0;
+  json props = json::array();
+  int block = -1;  // its block's number in the room, or -1
+  bool back = false;  // on the decoration layer
+};
+
+inline json prop(const std::string& name, const json& value) {
+  std::string type = value.is_string() ? "string" : value.is_number_integer() ? "int" : "float";
+  if (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>()) {
+    return json{{"name", name}, {"type", "int"}, {"value", static_cast<long long>(value.get<double>())}};
+  }
+  return json{{"name", name}, {"type", type}, {"value", value}};
+}
+
+// The room being written: a grid of terrain tiles that grows to the right and the objects.
+class Level {
+ public:
+  explicit Level(int rows) : rows_(rows) {}
+  int rows() const { return rows_; }
+  int cols() const { return static_cast<int>(grid_.size()); }
+  void set(int c, int r, int gid) {
+    if (c < 0 || r < 0 || r >= rows_) return;
+    if (c >= cols()) grid_.resize(c + 1, std::vector<int>(rows_, kEmpty));
+    grid_[c][r] = gid;
+  }
+  int at(int c, int r) const { return c >= 0 && c < cols() && r >= 0 && r < rows_ ? grid_[c][r] : kEmpty; }
+  // Solid from the floor row down to the bottom.
+  void ground(int c0, int c1, int gid = kBlock, int floorRow = kFloorRow) {
+    for (int c = c0; c <= c1; ++c)
+      for (int r = floorRow; r < rows_; ++r) set(c, r, gid);
+  }
+  void fill(int c0, int c1, int r0, int r1, int gid) {
+    for (int c = c0; c <= c1; ++c)
+      for (int r = r0; r <= r1; ++r) set(c, r, gid);
+  }
+  void hole(int c0, int c1, int r0 = kFloorRow) { fill(c0, c1, r0, rows_ - 1, kEmpty); }
+  Obj& add(Obj o) {
+    objs_.push_back(std::move(o));
+    return objs_.back();
+  }
+  Obj& add(const std::string& kind, double x, double y) { return add(Obj{kind, x, y}); }
+  std::vector<Obj>& objs() { return objs_; }
+  const std::vector<std::vector<int>>& grid() const { return grid_; }
+
+ private:
+  int rows_;
+  std::vector<std::vector<int>> grid_;  // [column][row]
+  std::vector<Obj> objs_;
+};
+
+inline double X(int c) { return c * kTile; }
+
+// A block of the manifest: its number in the room, its kind and its fields.
+struct Block {
+  int index = 0;
+  std::string kind;
+  json fields;
+  std::string sawKind() const {  // "static", "H", "V", "Circle" for saws
+    if (fields.value("Mode", std::string()) != "Move") return "static";
+    return fields.value("Direction", std::string());
+  }
+  bool pinned() const { return kind == "Obj_Sierra" && sawKind() == "H" && fields.contains("p1"); }
+  double pinLeft() const { return std::min(fields["p1"].get<double>(), fields["p2"].get<double>()); }
+  double pinRight() const { return std::max(fields["p1"].get<double>(), fields["p2"].get<double>()); }
+};
+
+// The instance of a block, carrying every field of the block in the manifest's order.
+inline Obj blockObj(const Block& b, double x, double y, double rotation = 0) {
+  Obj o{b.kind, x, y, rotation};
+  o.block = b.index;
+  for (auto it = b.fields.begin(); it != b.fields.end(); ++it) {
+    std::string name = it.key();
+    if (name == "frame") name = "image_index";
+    o.props.push_back(prop(name, it.value()));
+  }
+  return o;
+}
+
+// A piece of level: its width in columns and what it writes from a starting column. A piece
+// stands on the path's floor at both of its ends.
+struct Piece {
+  int width = 0;
+  std::function<void(Level&, int)> build;
+  bool hazard = true;  // counts toward the checkpoint spacing
+  int pinCol = -1;     // the column it must start at, or -1 where the path reaches it
+};
+
+struct Chapter {
+  int number = 2;
+};
+
+// A row of coins above the floor, one a column.
+inline void coins(Level& L, int c0, int n, double y = kFloorY - 24) {
+  for (int i = 0; i < n; ++i) L.add("Obj_Coin", X(c0 + i) + 16, y);
+}
+
+}  // namespace level_gen

@@ -1,0 +1,719 @@
+// Writes the level rooms of chapters 2 to 8 from the level manifest and a set of hand-made pieces
+// of level, chained left to right into a path with a checkpoint every few pieces.
+//
+// Usage: make_levels [--content DIR] [ROOM ...]   (default: every generated room of the manifest)
+//
+// Rules:
+// - content/levels/manifest.json lists, room by room, the parameter blocks of the level in the
+//   order the room creates them; every block becomes one placed instance, and the room writes
+//   them first in the object layer (after the level controller), so a block's number in the
+//   manifest is its instance's number among the configured ones.
+// - Each block goes into a piece made for its kind (a saw pit, a line saw between markers, a
+//   circle-saw arch, a dasher shaft, a crusher corridor, a gravity-flip run, a rail over a pit, a
+//   push-block step, a gun with its targets, ...); consecutive blocks of one kind may share a
+//   piece. A line saw whose track the manifest gives is laid where its track lies; the others
+//   fill the path in the manifest's order.
+// - Between pieces the path is plain floor at one height; a checkpoint stands every few pieces;
+//   the level is padded with plain hazards (spikes, pits) to a length fitting its gold time.
+// - Everything random is drawn from a stream seeded by the room name, so a run reproduces the
+//   committed files byte for byte.
+// - Terrain that a never-sleeping hazard or a push block touches is the plain block that never
+//   sleeps, so the culling of far terrain cannot drop what they stand on or bounce off.
+// - The chapter-1 rooms are hand-made and never written by this tool.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/rng.h"
+#include "engine/core/world.h"
+#include "game/core/records.h"
+#include "game/platformer/controller.h"
+#include "level_canvas.h"
+#include "level_fillers.h"
+
+namespace {
+
+using namespace level_gen;
+
+
+// -- plain path --------------------------------------------------------------------------------
+
+
+Piece flat(int w, int coinCount = 0) {
+  return {w,
+          [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            if (coinCount > 0) coins(L, c0 + (w - coinCount) / 2, coinCount);
+          },
+          false};
+}
+
+Piece checkpoint() {
+  return {3,
+          [](Level& L, int c0) {
+            L.ground(c0, c0 + 2);
+            L.add("Obj_CheckPointOff", X(c0 + 1), kFloorY - 32);
+          },
+          false};
+}
+
+// -- saws ----------------------------------------------------------------------------------------
+
+// Static saws: a shallow pit lined with them, saws half sunk in the floor, or a low corridor with
+// saws under its ceiling (no jumping there).
+Piece staticSaws(std::vector<Block> saws, engine::Rng& rng, const Chapter& ch) {
+  const int n = static_cast<int>(saws.size());
+  const int variant = ch.number <= 2 ? static_cast<int>(rng.irandom(1)) : static_cast<int>(rng.irandom(2));
+  if (variant == 0) {  // pit
+    const int k = std::max(2, n);
+    return {k + 4, [=](Level& L, int c0) {
+              L.ground(c0, c0 + k + 3);
+              L.hole(c0 + 2, c0 + k + 1, kFloorRow);
+              L.fill(c0 + 2, c0 + k + 1, L.rows() - 2, L.rows() - 1, kBlock);
+              const double bottom = X(L.rows() - 2);
+              for (int i = 0; i < n; ++i) {
+                const double x = X(c0 + 2) + (k * kTile) * (i + 0.5) / n;
+                L.add(blockObj(saws[i], x, bottom));
+              }
+              L.add("Obj_Coin", X(c0 + 2) + 16 * k, kFloorY - 72);
+            }};
+  }
+  if (variant == 1) {  // sunk in the floor, one to jump at a time
+    const int w = 2 + n * 5;
+    return {w, [=](Level& L, int c0) {
+              L.ground(c0, c0 + w - 1);
+              for (int i = 0; i < n; ++i) L.add(blockObj(saws[i], X(c0 + 3 + i * 5), kFloorY));
+            }};
+  }
+  // A low corridor: the ceiling 64 px above the floor, a saw under it every third column.
+  const int w = 4 + n * 3;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            L.fill(c0 + 1, c0 + w - 2, 0, kFloorRow - 3, kBlock);
+            for (int i = 0; i < n; ++i) L.add(blockObj(saws[i], X(c0 + 3 + i * 3), kFloorY - 64));
+            coins(L, c0 + 2, w - 4);
+          }};
+}
+
+Obj marker(double x, double y) { return Obj{"Obj_SierraCollider", x, y}; }
+
+// A saw running to and fro along the floor between two markers; a given track is laid where it
+// lies.
+Piece lineSawH(Block b, engine::Rng& rng, int atCol) {
+  double left, right;
+  int c0 = atCol, w;
+  if (b.pinned()) {
+    left = b.pinLeft();
+    right = b.pinRight();
+    c0 = static_cast<int>(std::floor(left / kTile)) - 2;
+    w = static_cast<int>(std::ceil(right / kTile)) + 2 - c0 + 1;
+  } else {
+    const int len = 5 + static_cast<int>(rng.irandom(3));
+    w = len + 4;
+    left = X(c0 + 2);
+    right = X(c0 + 2 + len);
+    b.fields["p1"] = left;
+    b.fields["p2"] = right;
+  }
+  const double y = kFloorY - 16;
+  const bool pinned = b.pinned();
+  Piece p{w, [=](Level& L, int c) {
+            // An unpinned track is drawn where the path put the piece.
+            const double dx = pinned ? 0 : X(c - atCol);
+            Block placed = b;
+            if (!pinned) {
+              placed.fields["p1"] = left + dx;
+              placed.fields["p2"] = right + dx;
+            }
+            L.ground(c, c + w - 1);
+            L.add(blockObj(placed, std::round((left + right) / 2 + dx), y));
+            L.add(marker(left + dx, y));
+            L.add(marker(right + dx, y));
+          }};
+  if (pinned) p.pinCol = c0;
+  return p;
+}
+
+// Saws running up and down across the path, each in its own column; a track reaching below the
+// floor runs through a gap in it, which the robot jumps.
+Piece lineSawsV(std::vector<Block> saws, engine::Rng& rng) {
+  const int n = static_cast<int>(saws.size());
+  for (auto& b : saws) {
+    if (!b.fields.contains("p1")) {
+      b.fields["p1"] = kFloorY - 16 - 96 - 32 * static_cast<int>(rng.irandom(2));
+      b.fields["p2"] = kFloorY + 8;
+    }
+  }
+  const int w = 3 + n * 4;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            for (int i = 0; i < n; ++i) {
+              const Block& b = saws[i];
+              const int col = c0 + 3 + i * 4;
+              const double top = std::min(b.fields["p1"].get<double>(), b.fields["p2"].get<double>());
+              const double bottom = std::max(b.fields["p1"].get<double>(), b.fields["p2"].get<double>());
+              const double x = X(col) + 16;
+              if (bottom > kFloorY + 8) L.hole(col, col);
+              L.add(blockObj(b, x, std::round((top + bottom) / 2)));
+              L.add(marker(x, top));
+              L.add(marker(x, bottom));
+            }
+          }};
+}
+
+// A circle saw: a wide one arches out of the floor round a centre on it; a small one turns above
+// a gap, where the robot's jump must miss it.
+Piece circleSaw(Block b) {
+  const double R = b.fields.value("R", 60.0);
+  if (R >= 60) {
+    const int span = static_cast<int>(std::ceil(2 * R / kTile));
+    const int w = span + 6;
+    return {w, [=](Level& L, int c0) {
+              L.ground(c0, c0 + w - 1);
+              L.add(blockObj(b, X(c0 + 3) + span * 16, kFloorY));
+            }};
+  }
+  const int w = 8;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            L.hole(c0 + 3, c0 + 4);
+            L.add(blockObj(b, X(c0 + 4), kFloorY - 40 - R));
+          }};
+}
+
+// -- turrets and crawlers -------------------------------------------------------------------------
+
+// A block that gives only a direction: a laser turret under a ceiling strip (keep running: its
+// aim lags behind a moving robot), an eye on a ledge above the path, or a crawler round a block
+// over spikes that must be jumped.
+Piece directionOnly(Block b) {
+  if (b.kind == "Obj_Laser") {
+    return {9, [=](Level& L, int c0) {
+              L.ground(c0, c0 + 8);
+              L.fill(c0 + 3, c0 + 5, kFloorRow - 7, kFloorRow - 7, kBlock);
+              L.add(blockObj(b, X(c0 + 4) + 16, X(kFloorRow - 6) + 6));
+            }};
+  }
+  if (b.kind == "Obj_Enemy3") {
+    return {10, [=](Level& L, int c0) {
+              L.ground(c0, c0 + 9);
+              L.fill(c0 + 3, c0 + 6, kFloorRow - 4, kFloorRow - 3, kBlockAwake);
+              L.add(blockObj(b, X(c0 + 3) + 8, X(kFloorRow - 4) - 8));
+              L.add("Obj_Pinchos", X(c0 + 4), kFloorY - 16);
+              L.add("Obj_Pinchos", X(c0 + 5), kFloorY - 16);
+            }};
+  }
+  // An eye on a ledge.
+  return {9, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 8);
+            L.fill(c0 + 5, c0 + 6, kFloorRow - 4, kFloorRow - 4, kBlock);
+            L.add(blockObj(b, X(c0 + 6), X(kFloorRow - 4) - 12));
+            L.add("Obj_Pinchos", X(c0 + 3), kFloorY - 16);
+          }};
+}
+
+// -- dashers --------------------------------------------------------------------------------------
+
+bool horizontalBounce(const Block& b) {
+  const double d = std::fmod(std::fmod(b.fields.value("direction", 0.0), 360.0) + 360.0, 360.0);
+  const double turn = std::fabs(b.fields.value("AngleJump", 180.0));
+  return (d == 0 || d == 180) && turn == 180;
+}
+
+// Dashers in one-column shafts across the path: a shaft runs from a pit under the floor to a
+// ceiling block, with walls hanging round its top so the dasher turns back there; the robot jumps
+// the shaft while the dasher is away. A dasher that only runs to and fro sideways gets a lane on
+// the floor between two low walls instead, where the robot jumps it.
+Piece dashers(std::vector<Block> ds) {
+  const int n = static_cast<int>(ds.size());
+  std::vector<int> widths;
+  int w = 2;
+  for (const auto& d : ds) {
+    widths.push_back(horizontalBounce(d) ? 10 : 4);
+    w += widths.back();
+  }
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1, kBlockAwake);
+            int c = c0 + 2;
+            for (int i = 0; i < n; ++i) {
+              const Block& d = ds[i];
+              if (horizontalBounce(d)) {
+                // Lane from c+1 to c+8 between walls at c and c+9.
+                L.set(c, kFloorRow - 1, kBlockAwake);
+                L.set(c + 9, kFloorRow - 1, kBlockAwake);
+                const double sx = (d.fields.value("direction", 0.0) == 0) ? X(c + 1) : X(c + 7);
+                L.add(blockObj(d, sx, kFloorY - 32));
+              } else {
+                const int s = c + 1;
+                L.hole(s, s, kFloorRow);
+                L.set(s, L.rows() - 1, kBlockAwake);
+                L.fill(s - 1, s + 1, kFloorRow - 5, kFloorRow - 5, kBlockAwake);
+                L.fill(s - 1, s - 1, kFloorRow - 4, kFloorRow - 3, kBlockAwake);
+                L.fill(s + 1, s + 1, kFloorRow - 4, kFloorRow - 3, kBlockAwake);
+                L.add(blockObj(d, X(s), X(kFloorRow - 4)));
+              }
+              c += widths[i];
+            }
+          }};
+}
+
+// -- crushers -------------------------------------------------------------------------------------
+
+// Crushers hanging from a corridor's ceiling, face down, high enough that a robot walking under
+// them is safe; a low bump between two of them must be hopped without rising into their sight.
+Piece crushers(std::vector<Block> cs) {
+  const int n = static_cast<int>(cs.size());
+  const int w = 3 + n * 6;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            L.fill(c0 + 1, c0 + w - 2, 0, kFloorRow - 5, kBlock);
+            for (int i = 0; i < n; ++i) {
+              const int c = c0 + 2 + i * 6;
+              // 64 wide and 32 tall facing down: its centre 16 below the ceiling.
+              L.add(blockObj(cs[i], X(c + 1), X(kFloorRow - 4) + 16, 270));
+              if (i + 1 < n) L.set(c + 4, kFloorRow - 1, kBlock);
+            }
+          }};
+}
+
+// -- guns -----------------------------------------------------------------------------------------
+
+// A gun on the path and two walkers to try it on, penned between low walls.
+Piece gun(Block b) {
+  return {14, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 13, kBlockAwake);
+            L.add(blockObj(b, X(c0 + 2) + 16, kFloorY - 20));
+            L.set(c0 + 5, kFloorRow - 1, kBlockAwake);
+            L.set(c0 + 12, kFloorRow - 1, kBlockAwake);
+            L.add("Obj_Enemy0", X(c0 + 8), kFloorY);
+            L.add("Obj_Enemy0", X(c0 + 10), kFloorY);
+          }};
+}
+
+// -- movers ---------------------------------------------------------------------------------------
+
+// A horizontal mover on a rail across a bottomless pit: a rail mover shuttles, a switch mover goes
+// over while ridden.
+Piece railOverPit(Block b) {
+  const int pit = 7;
+  const int w = pit + 4;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 1);
+            L.ground(c0 + 2 + pit, c0 + w - 1);
+            L.fill(c0 + 2, c0 + 1 + pit, kFloorRow, kFloorRow, kRail);
+            L.add(blockObj(b, X(c0 + 2), kFloorY));
+            L.add("Obj_Coin", X(c0 + 2 + pit / 2), kFloorY - 40);
+          }};
+}
+
+// A lift by a wall four blocks high: a vertical mover on a rail from a dip in the floor up to the
+// top of the wall; the path runs on along the top and drops back down.
+Piece lift(Block b) {
+  const int w = 12;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 1);
+            // The dip the lift rests in, one row deep, and the rail above it.
+            L.ground(c0 + 2, c0 + 3, kBlock, kFloorRow + 1);
+            L.fill(c0 + 2, c0 + 2, kFloorRow - 5, kFloorRow, kRail);
+            L.ground(c0 + 4, c0 + 8, kBlock, kFloorRow - 4);
+            L.ground(c0 + 9, c0 + w - 1);
+            L.add(blockObj(b, X(c0 + 2), kFloorY + 15));
+            coins(L, c0 + 5, 3, X(kFloorRow - 4) - 24);
+          }};
+}
+
+// A circle mover over a pit: it rises from the middle of the pit round a circle above it.
+Piece circleMover(Block b) {
+  const int pit = 5;
+  const int w = pit + 4;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 1);
+            L.ground(c0 + 2 + pit, c0 + w - 1);
+            L.add(blockObj(b, X(c0 + 2) + pit * 16, kFloorY - 8));
+          }};
+}
+
+// -- push blocks ----------------------------------------------------------------------------------
+
+// A small block pushed against a wall two blocks high is the step up; a large one pushed into a
+// trench too wide to jump is the bridge. Spikes line the trench where the block does not land.
+Piece pushBlock(Block b) {
+  const int type = b.fields.value("Type", 0);
+  const bool large = type == 1 || type == 3;
+  if (!large) {
+    const int w = 12;
+    return {w, [=](Level& L, int c0) {
+              L.ground(c0, c0 + 5, kBlockAwake);
+              L.ground(c0 + 6, c0 + 8, kBlockAwake, kFloorRow - 2);
+              L.ground(c0 + 9, c0 + w - 1, kBlockAwake);
+              L.add(blockObj(b, X(c0 + 3) + 16, kFloorY));
+            }};
+  }
+  const int trench = 6, w = trench + 8;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 5, kBlockAwake);
+            L.ground(c0 + 6, c0 + 5 + trench, kBlockAwake, kFloorRow + 2);
+            L.ground(c0 + 6 + trench, c0 + w - 1, kBlockAwake);
+            L.add(blockObj(b, X(c0 + 3), kFloorY));
+            for (int i = 2; i < trench; ++i) L.add("Obj_Pinchos", X(c0 + 6 + i), kFloorY + 64 - 16);
+          }};
+}
+
+// -- gravity --------------------------------------------------------------------------------------
+
+// A gravity-flip run: a switch on the floor sends the robot to the ceiling, over a bottomless gap,
+// and a switch hanging from the ceiling brings it down; switches of the side the robot already has
+// stand on the way and do nothing.
+Piece gravityRun(Block up, std::vector<Block> extraUps, std::vector<Block> down, std::vector<Block> extraDowns) {
+  const int nUp = static_cast<int>(extraUps.size()), nDown = static_cast<int>(extraDowns.size());
+  const int w = 16 + 2 * nUp + 2 * nDown;
+  return {w, [=](Level& L, int c0) {
+            const int ceilingRow = kFloorRow - 5;  // its bottom 128 px above the floor
+            L.ground(c0, c0 + 3);
+            L.ground(c0 + 10 + 2 * nUp, c0 + w - 1);
+            L.fill(c0 + 1, c0 + 12 + 2 * nUp, 0, ceilingRow, kBlock);
+            const double ceilingY = X(ceilingRow + 1);
+            L.add(blockObj(up, X(c0 + 2), kFloorY - 32));
+            for (int i = 0; i < nUp; ++i) L.add(blockObj(extraUps[i], X(c0 + 5 + 2 * i), ceilingY));
+            for (const auto& d : down) L.add(blockObj(d, X(c0 + 11 + 2 * nUp), ceilingY));
+            for (int i = 0; i < nDown; ++i) L.add(blockObj(extraDowns[i], X(c0 + 14 + 2 * nUp + 2 * i), kFloorY - 32));
+            coins(L, c0 + 5, 3, ceilingY + 24);
+          }};
+}
+
+// -- others ---------------------------------------------------------------------------------------
+
+// An acid gun on a pillar at the end of a run, lobbing its blobs back along the path.
+Piece acidGun(Block b) {
+  const int w = 12;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            L.fill(c0 + 9, c0 + 9, kFloorRow - 2, kFloorRow - 1, kBlock);
+            L.add(blockObj(b, X(c0 + 9) + 16, X(kFloorRow - 2) - 10));
+          }};
+}
+
+Piece walker(Block b) {
+  return {10, [=](Level& L, int c0) {
+            L.ground(c0, c0 + 9, kBlockAwake);
+            L.set(c0 + 1, kFloorRow - 1, kBlockAwake);
+            L.set(c0 + 8, kFloorRow - 1, kBlockAwake);
+            L.add(blockObj(b, X(c0 + 4), kFloorY));
+          }};
+}
+
+// -- the room -------------------------------------------------------------------------------------
+
+struct RoomPlan {
+  std::string name;
+  int chapter = 0, level = 0;
+  std::vector<Block> blocks;
+};
+
+std::uint64_t nameSeed(const std::string& s) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+const char* kBackground[9] = {"", "#1a2333", "#1f2a22", "#2a1f2e", "#2e261a", "#1a2a2e", "#2e1a1e", "#23232e", "#151515"};
+
+// Breaks the manifest's blocks into pieces, in order.
+std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
+  Chapter ch{room.chapter};
+  std::vector<Piece> out;
+  const auto& bs = room.blocks;
+  std::vector<bool> used(bs.size(), false);
+  for (std::size_t i = 0; i < bs.size(); ++i) {
+    if (used[i]) continue;
+    const Block& b = bs[i];
+    used[i] = true;
+    // Consecutive blocks of one kind that may share a piece, up to `most`.
+    auto run = [&](auto same, int most) {
+      std::vector<Block> g{b};
+      for (std::size_t j = i + 1; j < bs.size() && static_cast<int>(g.size()) < most && same(bs[j]); ++j) {
+        g.push_back(bs[j]);
+        used[j] = true;
+      }
+      return g;
+    };
+    if (b.kind == "Obj_Sierra") {
+      const std::string k = b.sawKind();
+      if (k == "static") {
+        const int most = 1 + static_cast<int>(rng.irandom(2));
+        out.push_back(staticSaws(run([](const Block& o) { return o.kind == "Obj_Sierra" && o.sawKind() == "static"; }, most), rng, ch));
+      } else if (k == "H") {
+        out.push_back(lineSawH(b, rng, 0));
+      } else if (k == "V") {
+        auto g = run([](const Block& o) { return o.kind == "Obj_Sierra" && o.sawKind() == "V" && !o.fields.contains("p1"); }, 2);
+        for (const auto& s : g)
+          if (s.fields.contains("p1"))
+            rows = std::max(rows, static_cast<int>(std::ceil(std::max(s.fields["p1"].get<double>(), s.fields["p2"].get<double>()) / kTile)) + 2);
+        out.push_back(lineSawsV(g, rng));
+      } else {
+        out.push_back(circleSaw(b));
+      }
+    } else if (b.kind == "Obj_Laser" || b.kind == "Obj_Enemy3" || b.kind.rfind("Obj_Ojo", 0) == 0) {
+      out.push_back(directionOnly(b));
+    } else if (b.kind == "Obj_Enemy5") {
+      out.push_back(dashers(run([](const Block& o) { return o.kind == "Obj_Enemy5"; }, 3)));
+    } else if (b.kind == "Obj_Enemy8") {
+      out.push_back(crushers(run([](const Block& o) { return o.kind == "Obj_Enemy8"; }, 3)));
+    } else if (b.kind == "Obj_GunGive") {
+      out.push_back(gun(b));
+    } else if (b.kind == "oRailMoverH" || b.kind == "oSwitchMoverH") {
+      out.push_back(railOverPit(b));
+    } else if (b.kind == "oRailMoverV" || b.kind == "oSwitchMoverV") {
+      out.push_back(lift(b));
+    } else if (b.kind == "oCircleMover") {
+      out.push_back(circleMover(b));
+    } else if (b.kind == "oPushBlock") {
+      out.push_back(pushBlock(b));
+    } else if (b.kind == "Obj_GravityChange") {
+      const std::string side = b.fields.value("Type", std::string());
+      if (side == "Up") {
+        std::vector<Block> extraUps, down, extraDowns;
+        std::size_t j = i + 1;
+        for (; j < bs.size(); ++j) {
+          if (used[j] || bs[j].kind != "Obj_GravityChange") continue;
+          const std::string s = bs[j].fields.value("Type", std::string());
+          used[j] = true;
+          if (s == "Up") {
+            extraUps.push_back(bs[j]);
+          } else {
+            down.push_back(bs[j]);
+            break;
+          }
+        }
+        out.push_back(gravityRun(b, extraUps, down, extraDowns));
+      } else {
+        out.push_back(gravityRun(b, {}, {}, {}));  // never first: a stray "Down" on the floor
+      }
+    } else if (b.kind == "Obj_AcidGun") {
+      out.push_back(acidGun(b));
+    } else if (b.kind == "Obj_Enemy0") {
+      out.push_back(walker(b));
+    } else {
+      std::fprintf(stderr, "%s: block %d: no piece for kind %s\n", room.name.c_str(), b.index, b.kind.c_str());
+    }
+  }
+  return out;
+}
+
+json writeRoom(const RoomPlan& room, double goldSeconds) {
+  engine::Rng rng;
+  rng.seed(nameSeed(room.name));
+  int rows = kBaseRows;
+  std::vector<Piece> pieces = piecesOf(room, rng, rows);
+  Level L(rows);
+  const Chapter ch{room.chapter};
+
+  // Start: a wall, then the pad with the entrance door and the respawn point.
+  L.fill(0, 0, 0, rows - 1, kBlock);
+  L.ground(1, 4);
+  int c = 5;
+  int sinceCheckpoint = 0;
+  // Length wanted: a run at full speed through a level this long takes about half its gold time.
+  const int wantCols = static_cast<int>(goldSeconds * kRunSpeed * 0.45 / kTile);
+  // The pieces laid at given columns, in column order, and the others in the manifest's order.
+  std::vector<Piece> pinned, loose;
+  for (auto& p : pieces) (p.pinCol >= 0 ? pinned : loose).push_back(p);
+  std::stable_sort(pinned.begin(), pinned.end(), [](const Piece& a, const Piece& b) { return a.pinCol < b.pinCol; });
+  std::size_t nextLoose = 0, nextPinned = 0;
+  int fillersLeft = std::max(0, (wantCols - 40) / 8);
+  auto lay = [&](const Piece& p) {
+    if (sinceCheckpoint >= 3) {
+      checkpoint().build(L, c);
+      c += 3;
+      sinceCheckpoint = 0;
+    }
+    L.ground(c, c + 1);
+    c += 2;
+    p.build(L, c);
+    c += p.width;
+    if (p.hazard) ++sinceCheckpoint;
+  };
+  while (nextLoose < loose.size() || nextPinned < pinned.size() || c < wantCols) {
+    const int pinAt = nextPinned < pinned.size() ? pinned[nextPinned].pinCol : 1 << 30;
+    Piece p;
+    bool have = false, isFiller = false;
+    if (nextLoose < loose.size()) {
+      // Spread the fillers among the pieces.
+      isFiller = fillersLeft > 0 && nextLoose > 0 && rng.irandom(2) == 0;
+      p = isFiller ? filler(rng, ch) : loose[nextLoose];
+      have = true;
+    } else if (c < wantCols || nextPinned < pinned.size()) {
+      p = filler(rng, ch);
+      have = isFiller = true;
+    }
+    if (have && c + 2 + 3 + p.width <= pinAt) {
+      if (!isFiller) {
+        ++nextLoose;
+      } else if (fillersLeft > 0) {
+        --fillersLeft;
+      }
+      lay(p);
+      continue;
+    }
+    if (nextPinned >= pinned.size()) break;
+    const Piece& q = pinned[nextPinned++];
+    // Neighbouring tracks may share their plain margins; anything more is a fault of the layout.
+    if (c > q.pinCol + 2)
+      std::fprintf(stderr, "%s: a given saw track at column %d lies behind the path (column %d)\n", room.name.c_str(), q.pinCol, c);
+    if (c < q.pinCol) L.ground(c, q.pinCol - 1);
+    q.build(L, q.pinCol);
+    c = std::max(c, q.pinCol + q.width);
+    ++sinceCheckpoint;
+  }
+  // End: the door and a wall.
+  L.ground(c, c + 6);
+  L.add("Obj_Door", X(c + 4), kFloorY);
+  L.fill(c + 7, c + 7, 0, rows - 1, kBlock);
+  c += 8;
+  L.set(c - 1, 0, L.at(c - 1, 0));  // the grid reaches the wall
+
+  const int cols = L.cols();
+  json map;
+  map["type"] = "map";
+  map["version"] = "1.8";
+  map["tiledversion"] = "1.8.2";
+  map["orientation"] = "orthogonal";
+  map["renderorder"] = "right-down";
+  map["infinite"] = false;
+  map["compressionlevel"] = -1;
+  map["width"] = cols;
+  map["height"] = rows;
+  map["tilewidth"] = kTile;
+  map["tileheight"] = kTile;
+  map["backgroundcolor"] = kBackground[room.chapter];
+  json props = json::array();
+  props.push_back({{"name", "port_h"}, {"type", "int"}, {"value", 720}});
+  props.push_back({{"name", "port_w"}, {"type", "int"}, {"value", 1280}});
+  props.push_back({{"name", "speed"}, {"type", "int"}, {"value", 30}});
+  props.push_back({{"name", "view_follow"}, {"type", "string"}, {"value", "oPlayer"}});
+  props.push_back({{"name", "view_h"}, {"type", "int"}, {"value", 360}});
+  props.push_back({{"name", "view_w"}, {"type", "int"}, {"value", 640}});
+  props.push_back({{"name", "view_hborder"}, {"type", "int"}, {"value", 260}});
+  props.push_back({{"name", "view_vborder"}, {"type", "int"}, {"value", 140}});
+  map["properties"] = props;
+  map["tilesets"] = json::array({{{"firstgid", 1}, {"source", "../tilesets/terrain.tsj"}}});
+
+  int id = 1;
+  auto objectJson = [&](const Obj& o) {
+    json j;
+    j["id"] = id++;
+    j["name"] = "";
+    j["type"] = o.kind;
+    j["x"] = o.x;
+    j["y"] = o.y;
+    j["width"] = 0;
+    j["height"] = 0;
+    j["rotation"] = o.rotation == 0 ? 0.0 : -o.rotation + (o.rotation > 180 ? 360 : 0);
+    j["visible"] = true;
+    j["point"] = true;
+    if (!o.props.empty()) j["properties"] = o.props;
+    return j;
+  };
+  // Decorations of the chapter, behind everything.
+  json back = json::array();
+  for (int x = 4; x < cols; x += 24) {
+    back.push_back(objectJson(Obj{"Obj_Deco_TestLab_BackHorizontal", X(x), 128.0}));
+    if (x + 12 < cols) back.push_back(objectJson(Obj{"Obj_Deco_TestLab_Ventilador", X(x + 12), 128.0}));
+  }
+  json objects = json::array();
+  objects.push_back(objectJson(Obj{"Obj_Controller", 0, 0}));
+  std::vector<Obj> blocks, others;
+  for (const Obj& o : L.objs()) (o.block >= 0 ? blocks : others).push_back(o);
+  std::stable_sort(blocks.begin(), blocks.end(), [](const Obj& a, const Obj& b) { return a.block < b.block; });
+  for (const Obj& o : blocks) objects.push_back(objectJson(o));
+  for (const Obj& o : others) objects.push_back(objectJson(o));
+  objects.push_back(objectJson(Obj{"Obj_DoorEnter", X(3) + 16, kFloorY}));
+  objects.push_back(objectJson(Obj{"Obj_Respawn", X(3) + 16, kFloorY - 8}));
+  objects.push_back(objectJson(Obj{"oPlayer", X(3) + 16, kFloorY - 8}));
+
+  json data = json::array();
+  for (int r = 0; r < rows; ++r)
+    for (int col = 0; col < cols; ++col) data.push_back(L.at(col, r));
+  json layers = json::array();
+  layers.push_back({{"id", 1}, {"name", "Back"}, {"type", "objectgroup"}, {"draworder", "index"}, {"opacity", 1},
+                    {"visible", true}, {"x", 0}, {"y", 0},
+                    {"properties", json::array({{{"name", "depth"}, {"type", "int"}, {"value", 100}}})},
+                    {"objects", back}});
+  layers.push_back({{"id", 2}, {"name", "Terrain"}, {"type", "tilelayer"}, {"width", cols}, {"height", rows},
+                    {"opacity", 1}, {"visible", true}, {"x", 0}, {"y", 0},
+                    {"properties", json::array({{{"name", "depth"}, {"type", "int"}, {"value", 10}}})},
+                    {"data", data}});
+  layers.push_back({{"id", 3}, {"name", "Objects"}, {"type", "objectgroup"}, {"draworder", "index"}, {"opacity", 1},
+                    {"visible", true}, {"x", 0}, {"y", 0}, {"objects", objects}});
+  map["nextlayerid"] = 4;
+  map["nextobjectid"] = id;
+  map["layers"] = layers;
+  return map;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string content = std::string(QUORVEL_SOURCE_DIR) + "/content";
+  std::set<std::string> only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--content" && i + 1 < argc) {
+      content = argv[++i];
+    } else {
+      only.insert(a);
+    }
+  }
+  std::ifstream in(content + "/levels/manifest.json");
+  if (!in) {
+    std::fprintf(stderr, "make_levels: no %s/levels/manifest.json\n", content.c_str());
+    return 1;
+  }
+  json manifest;
+  try {
+    manifest = json::parse(in);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_levels: the manifest does not read: %s\n", e.what());
+    return 1;
+  }
+  engine::World world;
+  int written = 0;
+  for (const auto& r : manifest["rooms"]) {
+    RoomPlan room;
+    room.name = r["room"].get<std::string>();
+    if (std::sscanf(room.name.c_str(), "Room_C%d_Lvl%d", &room.chapter, &room.level) != 2) continue;
+    if (room.chapter < 2 || room.chapter > 8) continue;
+    if (!only.empty() && !only.count(room.name)) continue;
+    int index = 0;
+    for (const auto& b : r["blocks"]) {
+      Block blk;
+      blk.index = index++;
+      blk.kind = b["kind"].get<std::string>();
+      for (auto it = b.begin(); it != b.end(); ++it)
+        if (it.key() != "kind") blk.fields[it.key()] = it.value();
+      room.blocks.push_back(blk);
+    }
+    double gold = quorvel::Scr_GetGoldTimes(world, quorvel::levelKeyOfRoom(room.name));
+    if (gold <= 1) gold = 60;  // a level with no gold time of its own yet: a middling length
+    const json map = writeRoom(room, gold);
+    const std::string path = content + "/rooms/" + room.name + ".tmj";
+    std::ofstream out(path);
+    out << map.dump(1) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "make_levels: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    ++written;
+  }
+  std::printf("make_levels: %d rooms written\n", written);
+  return 0;
+}
