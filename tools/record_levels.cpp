@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,7 @@ struct Outcome {
   double endX = -1e9, endY = 0;  // where the robot is after the candidate (alive)
   int doorFrame = -1;            // frames of the candidate after which the room was left, -1 none
   int died = 0;
+  int played = 0;                // frames the child ran
 };
 
 // A candidate: runs of keys over a horizon.
@@ -110,6 +112,7 @@ Outcome play(LevelRun& run, const std::vector<LevelKeys>& keys) {
   Outcome o;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     run.step(keys[i]);
+    ++o.played;
     if (run.left()) {
       o.doorFrame = static_cast<int>(i + 1);
       return o;
@@ -186,52 +189,64 @@ std::unique_ptr<LevelRun> replayed(const Options& opt, const std::string& room, 
   return run;
 }
 
-// Searches, verifies and writes one room's recording; prints its line. True when written.
-bool recordRoom(const Options& opt, const std::string& room) {
-  const std::string saveDir = (std::filesystem::temp_directory_path() / ("record_levels_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(saveDir);
-  std::unique_ptr<LevelRun> run = replayed(opt, room, {}, saveDir);
-  if (!run) {
-    std::printf("%s: FAILED: the room does not load\n", room.c_str());
-    return false;
-  }
-  const double gold = quorvel::Scr_GetGoldTimes(run->world(), quorvel::levelKeyOfRoom(room));
-  const long maxFrames = std::max(kMinLevelFrames, static_cast<long>(gold * 4 * 30));
-  std::vector<LevelKeys> committed;
-  std::mt19937_64 rng(quorvel::levelSeed(room));
-  int horizon = kBaseHorizon, backoffs = 0, stall = 0;
-  double bestX = run->robot() ? run->robot()->x : 0, bestY = run->robot() ? run->robot()->y : 0;
+// How one search goes: its draws, how far it looks ahead at first, and how much height counts
+// beside x (climbs up a shaft or a wall make no progress in x).
+struct SearchStyle {
+  std::uint64_t salt = 0;
+  int horizon = kBaseHorizon;
+  double heightWeight = 0.3;  // score per px risen, against 1 per px to the right
+};
+
+struct SearchResult {
   bool done = false;
-  for (int round = 0; round < kMaxRounds && !done && static_cast<long>(committed.size()) < maxFrames; ++round) {
+  long searched = 0;  // frames run by every child together
+  std::vector<LevelKeys> frames;
+  double bestX = 0, bestY = 0;  // where the robot got furthest
+};
+
+// One search from the room's start.
+SearchResult search(const Options& opt, const std::string& room, const std::string& saveDir, long maxFrames,
+                    const SearchStyle& style) {
+  SearchResult res;
+  std::unique_ptr<LevelRun> run = replayed(opt, room, {}, saveDir);
+  if (!run) return res;
+  std::vector<LevelKeys>& committed = res.frames;
+  std::mt19937_64 rng(quorvel::levelSeed(room) ^ (style.salt * 0x9e3779b97f4a7c15ull));
+  int horizon = style.horizon, backoffs = 0, stall = 0;
+  auto score = [&](double x, double y) { return x - style.heightWeight * y; };
+  res.bestX = run->robot() ? run->robot()->x : 0;
+  res.bestY = run->robot() ? run->robot()->y : 0;
+  double bestScore = score(res.bestX, res.bestY);
+  for (int round = 0; round < kMaxRounds && static_cast<long>(committed.size()) < maxFrames; ++round) {
     std::vector<std::vector<LevelKeys>> candidates;
     for (int c = 0; c < kCandidates; ++c) candidates.push_back(makeCandidate(rng, horizon, c));
     const std::vector<Outcome> outcomes = tryAll(*run, candidates);
-    // The door soonest, else the furthest right alive.
+    for (const Outcome& o : outcomes) res.searched += o.played;
+    // The door soonest, else the best score alive.
     int best = -1;
+    auto at = [&](int c) -> const Outcome& { return outcomes[static_cast<std::size_t>(c)]; };
     for (int c = 0; c < kCandidates; ++c) {
-      const Outcome& o = outcomes[static_cast<std::size_t>(c)];
+      const Outcome& o = at(c);
       if (o.doorFrame >= 0) {
-        if (best < 0 || outcomes[static_cast<std::size_t>(best)].doorFrame < 0 ||
-            o.doorFrame < outcomes[static_cast<std::size_t>(best)].doorFrame)
-          best = c;
-      } else if (!o.died && (best < 0 || (outcomes[static_cast<std::size_t>(best)].doorFrame < 0 &&
-                                          o.endX > outcomes[static_cast<std::size_t>(best)].endX))) {
+        if (best < 0 || at(best).doorFrame < 0 || o.doorFrame < at(best).doorFrame) best = c;
+      } else if (!o.died && (best < 0 || (at(best).doorFrame < 0 &&
+                                          score(o.endX, o.endY) > score(at(best).endX, at(best).endY)))) {
         best = c;
       }
     }
-    if (best >= 0 && outcomes[static_cast<std::size_t>(best)].doorFrame >= 0) {
+    if (best >= 0 && at(best).doorFrame >= 0) {
       const auto& keys = candidates[static_cast<std::size_t>(best)];
-      const int n = outcomes[static_cast<std::size_t>(best)].doorFrame;
-      committed.insert(committed.end(), keys.begin(), keys.begin() + n);
-      done = true;
-      break;
+      committed.insert(committed.end(), keys.begin(), keys.begin() + at(best).doorFrame);
+      res.done = true;
+      return res;
     }
     bool progressed = false;
     if (best >= 0) {
-      const Outcome& o = outcomes[static_cast<std::size_t>(best)];
-      if (o.endX > bestX + kProgressStep) {
-        bestX = o.endX;
-        bestY = o.endY;
+      const Outcome& o = at(best);
+      if (score(o.endX, o.endY) > bestScore + kProgressStep) {
+        bestScore = score(o.endX, o.endY);
+        res.bestX = o.endX;
+        res.bestY = o.endY;
         progressed = true;
       }
       // Commit the first third: the rest of the candidate is a way on that is known to live.
@@ -243,7 +258,7 @@ bool recordRoom(const Options& opt, const std::string& room) {
       }
     }
     stall = progressed ? 0 : stall + 1;
-    if (progressed && horizon > kBaseHorizon && stall == 0) horizon = std::max(kBaseHorizon, horizon - 15);
+    if (progressed && horizon > style.horizon) horizon = std::max(style.horizon, horizon - 15);
     if (best < 0 || stall >= kStallRounds) {
       // Back off: drop more of the prefix each time, look further ahead.
       ++backoffs;
@@ -252,13 +267,50 @@ bool recordRoom(const Options& opt, const std::string& room) {
       horizon = std::min(kMaxHorizon, horizon + 15);
       stall = 0;
       run = replayed(opt, room, committed, saveDir);
-      if (!run) break;
+      if (!run) return res;
     }
   }
-  run.reset();
+  return res;
+}
+
+// Searches in several styles, verifies the quickest way found and writes the room's recording;
+// prints its line. True when written.
+bool recordRoom(const Options& opt, const std::string& room) {
+  const std::string saveDir = (std::filesystem::temp_directory_path() / ("record_levels_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(saveDir);
+  double gold = 0;
+  {
+    std::unique_ptr<LevelRun> probe = replayed(opt, room, {}, saveDir);
+    if (!probe) {
+      std::printf("%s: FAILED: the room does not load\n", room.c_str());
+      std::filesystem::remove_all(saveDir);
+      return false;
+    }
+    gold = quorvel::Scr_GetGoldTimes(probe->world(), quorvel::levelKeyOfRoom(room));
+  }
+  const long maxFrames = std::max(kMinLevelFrames, static_cast<long>(gold * 4 * 30));
+  const SearchStyle styles[] = {
+      {1, kBaseHorizon, 0.3}, {2, kBaseHorizon, 1.0}, {3, 60, 0.3}, {4, kBaseHorizon, 0.0},
+      {5, 60, 2.0},           {6, 75, 0.6},           {7, 30, 0.3}, {8, 90, 1.0},
+  };
+  SearchResult found, stuck;
+  long searched = 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (const SearchStyle& style : styles) {
+    SearchResult r = search(opt, room, saveDir, maxFrames, style);
+    searched += r.searched;
+    if (r.done && (!found.done || r.frames.size() < found.frames.size())) found = std::move(r);
+    else if (!r.done && r.bestX > stuck.bestX) stuck = std::move(r);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  char speed[96];
+  std::snprintf(speed, sizeof speed, "searched %ld frames in %.1f s", searched, seconds);
+  const bool done = found.done;
+  const std::vector<LevelKeys>& committed = found.frames;
+  const double bestX = stuck.bestX, bestY = stuck.bestY;
   if (!done) {
-    std::printf("%s: FAILED: no way to the door found; the robot got stuck at x %.0f, y %.0f (%zu frames kept)\n",
-                room.c_str(), bestX, bestY, committed.size());
+    std::printf("%s: FAILED: no way to the door found; the robot got stuck at x %.0f, y %.0f; %s\n", room.c_str(),
+                bestX, bestY, speed);
     std::filesystem::remove_all(saveDir);
     return false;
   }
@@ -281,7 +333,8 @@ bool recordRoom(const Options& opt, const std::string& room) {
     std::printf("%s: FAILED: the recording could not be written to %s\n", room.c_str(), opt.out.c_str());
     return false;
   }
-  std::printf("%s: %zu frames, %s, next %s\n", room.c_str(), committed.size(), line, check->nextRoom().c_str());
+  std::printf("%s: %zu frames, %s, next %s; %s\n", room.c_str(), committed.size(), line, check->nextRoom().c_str(),
+              speed);
   return true;
 }
 
