@@ -209,9 +209,13 @@ void ReplayInput::poll(engine::input::InputState& state) {
   if (fallback_) fallback_->poll(state);  // the window's events are handled as ever
   if (!playing()) {
     if (playing_) {
-      // The recording ran out inside its room: the keyboard again, from nothing held.
+      // The recording ran out inside its room: the keyboard again, its edges taken against the
+      // keys the recording held last.
       playing_ = false;
-      applyLevelKeys(state, 0, before_);
+      engine::input::InputState held;
+      applyLevelKeys(held, before_, 0);
+      state.released |= held.down & ~state.down;
+      state.pressed = (state.pressed | state.down) & ~held.down;
       world_.log().warning("replay.ran_out", "REPLAY: the recording of " + world_.roomName() +
                                                  " ended before its door; the keyboard steers");
     }
