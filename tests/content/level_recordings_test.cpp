@@ -12,6 +12,7 @@
 #include "game/app/level_replay.h"
 #include "game/app/level_run.h"
 #include "game/core/records.h"
+#include "game/core/save_keys.h"
 #include "game/platformer/controller.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,41 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
     const double gold = quorvel::Scr_GetGoldTimes(run.world(), quorvel::levelKeyOfRoom(room));
     std::printf("%s: %ld frames, %.2f s (gold %.2f), %d deaths, next %s\n", room.c_str(), run.frames(), run.levelTime(),
                 gold, run.deaths(), run.nextRoom().c_str());
+  }
+}
+
+// What only shows cannot change play: a run whose effects stream is seeded apart, with no
+// particles and no decorations, plays every recording frame for frame as the plain run does (the
+// robot's place and the play stream's state), deaths and door alike.
+TEST(LevelRecordings, TheLooksDoNotChangeHowALevelPlays) {
+  testing_support::TempDir dir;
+  for (const char* room : {"Room_C1_Lvl8", "Room_C1_Lvl9", "Room_C1_Lvl10"}) {
+    engine::Log log;
+    log.setEcho(false);
+    auto rec = quorvel::readRecording(quorvel::recordingPath(kContent + "/levels/recordings", room), log);
+    ASSERT_TRUE(rec) << room;
+    quorvel::LevelRun plain(kContent, dir.path()), looks(kContent, dir.path());
+    looks.world().effectsRng().seed(987654321);
+    quorvel::setSave(looks.world(), quorvel::Key::Sys_Particles, 0.0);
+    quorvel::setSave(looks.world(), quorvel::Key::Sys_Decorations, 0.0);
+    ASSERT_TRUE(plain.enter(room) && looks.enter(room)) << room;
+    long differ = -1;
+    for (quorvel::LevelKeys k : rec->frames()) {
+      plain.step(k);
+      looks.step(k);
+      const auto a = plain.robot(), b = looks.robot();
+      const bool same = a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y)) &&
+                        plain.world().playRng().state() == looks.world().playRng().state() &&
+                        plain.left() == looks.left();
+      if (!same) {
+        differ = plain.frames();
+        break;
+      }
+    }
+    EXPECT_EQ(differ, -1) << room << ": the runs part at frame " << differ;
+    EXPECT_TRUE(plain.left() && looks.left()) << room;
+    EXPECT_EQ(plain.deaths(), looks.deaths()) << room;
+    EXPECT_EQ(plain.levelTime(), looks.levelTime()) << room;
   }
 }
 
