@@ -1,4 +1,4 @@
-// Writes the level rooms of chapters 2 to 8 from the level manifest and a set of hand-made pieces
+// Writes the level rooms from the level manifest and a set of hand-made pieces
 // of level, chained left to right into a path with a checkpoint every few pieces.
 //
 // Usage: make_levels [--content DIR] [ROOM ...]   (default: every generated room of the manifest)
@@ -19,7 +19,8 @@
 //   committed files byte for byte.
 // - Terrain that a never-sleeping hazard or a push block touches is the plain block that never
 //   sleeps, so the culling of far terrain cannot drop what they stand on or bounce off.
-// - The chapter-1 rooms are hand-made and never written by this tool.
+// - The rooms listed in content/levels/hand_made.txt (chapter 1, and any room polished by hand in
+//   Tiled) are never written.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -108,10 +109,11 @@ Obj marker(double x, double y) { return Obj{"Obj_SierraCollider", x, y}; }
 
 // A saw running to and fro along the floor between two markers; a given track is laid where it
 // lies.
-Piece lineSawH(Block b, engine::Rng& rng, int atCol) {
+Piece lineSawH(Block b, engine::Rng& rng, int atCol, double along = 0.5) {
+  const bool pinned = b.pinned();
   double left, right;
   int c0 = atCol, w;
-  if (b.pinned()) {
+  if (pinned) {
     left = b.pinLeft();
     right = b.pinRight();
     c0 = static_cast<int>(std::floor(left / kTile)) - 2;
@@ -125,7 +127,6 @@ Piece lineSawH(Block b, engine::Rng& rng, int atCol) {
     b.fields["p2"] = right;
   }
   const double y = kFloorY - 16;
-  const bool pinned = b.pinned();
   Piece p{w, [=](Level& L, int c) {
             // An unpinned track is drawn where the path put the piece.
             const double dx = pinned ? 0 : X(c - atCol);
@@ -135,7 +136,7 @@ Piece lineSawH(Block b, engine::Rng& rng, int atCol) {
               placed.fields["p2"] = right + dx;
             }
             L.ground(c, c + w - 1);
-            L.add(blockObj(placed, std::round((left + right) / 2 + dx), y));
+            L.add(blockObj(placed, std::round(left + (right - left) * along + dx), y));
             L.add(marker(left + dx, y));
             L.add(marker(right + dx, y));
           }};
@@ -207,7 +208,14 @@ Piece directionOnly(Block b) {
     return {10, [=](Level& L, int c0) {
               L.ground(c0, c0 + 9);
               L.fill(c0 + 3, c0 + 6, kFloorRow - 4, kFloorRow - 3, kBlockAwake);
-              L.add(blockObj(b, X(c0 + 3) + 8, X(kFloorRow - 4) - 8));
+              // It starts on the face that its heading runs along with the block on its right.
+              const double d = std::fmod(std::fmod(b.fields.value("direction", 0.0), 360.0) + 360.0, 360.0);
+              const double top = X(kFloorRow - 4), bottom = X(kFloorRow - 2), left = X(c0 + 3), right = X(c0 + 7);
+              double x = left + 8, y = top - 8;                                          // along the top, rightward
+              if (d >= 135 && d < 225) x = right - 8, y = bottom + 8;                    // along the bottom, leftward
+              else if (d >= 45 && d < 135) x = left - 8, y = bottom - 8;                 // up the left face
+              else if (d >= 225 && d < 315) x = right + 8, y = top + 8;                  // down the right face
+              L.add(blockObj(b, x, y));
               L.add("Obj_Pinchos", X(c0 + 4), kFloorY - 16);
               L.add("Obj_Pinchos", X(c0 + 5), kFloorY - 16);
             }};
@@ -272,15 +280,17 @@ Piece dashers(std::vector<Block> ds) {
 // them is safe; a low bump between two of them must be hopped without rising into their sight.
 Piece crushers(std::vector<Block> cs) {
   const int n = static_cast<int>(cs.size());
-  const int w = 3 + n * 6;
+  // Nine columns from one crusher to the next, the bump in the middle: a full jump over it
+  // starts and lands clear of both crushers' sight.
+  const int w = 3 + (n - 1) * 9 + 3;
   return {w, [=](Level& L, int c0) {
             L.ground(c0, c0 + w - 1);
             L.fill(c0 + 1, c0 + w - 2, 0, kFloorRow - 5, kBlock);
             for (int i = 0; i < n; ++i) {
-              const int c = c0 + 2 + i * 6;
+              const int c = c0 + 2 + i * 9;
               // 64 wide and 32 tall facing down: its centre 16 below the ceiling.
               L.add(blockObj(cs[i], X(c + 1), X(kFloorRow - 4) + 16, 270));
-              if (i + 1 < n) L.set(c + 4, kFloorRow - 1, kBlock);
+              if (i + 1 < n) L.set(c + 5, kFloorRow - 1, kBlock);
             }
           }};
 }
@@ -452,7 +462,12 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
         const int most = 1 + static_cast<int>(rng.irandom(2));
         out.push_back(staticSaws(run([](const Block& o) { return o.kind == "Obj_Sierra" && o.sawKind() == "static"; }, most), rng, ch));
       } else if (k == "H") {
-        out.push_back(lineSawH(b, rng, 0));
+        // Saws sharing a given track start apart along it.
+        int sharing = 0;
+        for (std::size_t j = 0; j < i; ++j)
+          if (bs[j].pinned() && b.pinned() && bs[j].pinLeft() == b.pinLeft() && bs[j].pinRight() == b.pinRight()) ++sharing;
+        const double along[] = {0.5, 0.2, 0.8, 0.35, 0.65};
+        out.push_back(lineSawH(b, rng, 0, along[sharing % 5]));
       } else if (k == "V") {
         auto g = run([](const Block& o) { return o.kind == "Obj_Sierra" && o.sawKind() == "V" && !o.fields.contains("p1"); }, 2);
         for (const auto& s : g)
@@ -567,7 +582,8 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
     if (nextPinned >= pinned.size()) break;
     const Piece& q = pinned[nextPinned++];
     // Neighbouring tracks may share their plain margins; anything more is a fault of the layout.
-    if (c > q.pinCol + 2)
+    const bool sameTrack = nextPinned >= 2 && pinned[nextPinned - 2].pinCol == q.pinCol;
+    if (c > q.pinCol + 2 && !sameTrack)
       std::fprintf(stderr, "%s: a given saw track at column %d lies behind the path (column %d)\n", room.name.c_str(), q.pinCol, c);
     if (c < q.pinCol) L.ground(c, q.pinCol - 1);
     q.build(L, q.pinCol);
@@ -685,13 +701,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_levels: the manifest does not read: %s\n", e.what());
     return 1;
   }
+  // The rooms made or polished by hand, never written here.
+  std::set<std::string> handMade;
+  {
+    std::ifstream list(content + "/levels/hand_made.txt");
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty() && line[0] != '#') handMade.insert(line);
+  }
   engine::World world;
   int written = 0;
   for (const auto& r : manifest["rooms"]) {
     RoomPlan room;
     room.name = r["room"].get<std::string>();
     if (std::sscanf(room.name.c_str(), "Room_C%d_Lvl%d", &room.chapter, &room.level) != 2) continue;
-    if (room.chapter < 2 || room.chapter > 8) continue;
+    if (handMade.count(room.name)) continue;
     if (!only.empty() && !only.count(room.name)) continue;
     int index = 0;
     for (const auto& b : r["blocks"]) {

@@ -1,0 +1,170 @@
+#include "game/app/level_table.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/rooms/rooms.h"
+#include "game/app/level_replay.h"
+#include "game/app/level_run.h"
+#include "game/core/records.h"
+#include "game/platformer/controller.h"
+
+namespace quorvel {
+
+namespace {
+
+// The columns of the table, in order.
+const char* const kColumns[] = {"static saws", "line saws H", "line saws V", "circle saws", "direction only",
+                                "dashers",     "crushers",    "gun pick-ups", "movers and others",
+                                "push blocks", "gravity switches"};
+constexpr int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+
+// Which column a block of this kind with these text fields counts in, or -1.
+int columnOf(const std::string& kind, const std::map<std::string, std::string>& text) {
+  auto field = [&](const char* n) {
+    auto it = text.find(n);
+    return it == text.end() ? std::string() : it->second;
+  };
+  if (kind == "Obj_Sierra") {
+    if (field("Mode") != "Move") return 0;
+    const std::string d = field("Direction");
+    return d == "H" ? 1 : d == "V" ? 2 : 3;
+  }
+  if (kind == "Obj_Laser" || kind == "Obj_Enemy3" || kind.rfind("Obj_Ojo", 0) == 0) return 4;
+  if (kind == "Obj_Enemy5") return 5;
+  if (kind == "Obj_Enemy8") return 6;
+  if (kind == "Obj_GunGive") return 7;
+  if (kind == "oPushBlock") return 9;
+  if (kind == "Obj_GravityChange") return 10;
+  return 8;
+}
+
+struct Counts {
+  int blocks = 0;
+  int by[kColumnCount] = {};
+};
+
+Counts roomCounts(const engine::RoomDef& room) {
+  Counts c;
+  for (const auto& p : room.instances) {
+    if (p.params.empty()) continue;
+    std::map<std::string, std::string> text;
+    for (const auto& [name, value] : p.params)
+      if (value.isString()) text[name] = value.str();
+    ++c.blocks;
+    ++c.by[columnOf(p.kind, text)];
+  }
+  return c;
+}
+
+Counts manifestCounts(const nlohmann::json& blocks) {
+  Counts c;
+  for (const auto& b : blocks) {
+    std::map<std::string, std::string> text;
+    for (auto it = b.begin(); it != b.end(); ++it)
+      if (it.value().is_string()) text[it.key()] = it.value().get<std::string>();
+    ++c.blocks;
+    ++c.by[columnOf(b.value("kind", std::string()), text)];
+  }
+  return c;
+}
+
+std::string cell(int room, int manifest) {
+  if (room == manifest) return room == 0 ? "" : std::to_string(room);
+  return std::to_string(room) + " (manifest " + std::to_string(manifest) + ")";
+}
+
+std::string seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", s);
+  return buf;
+}
+
+}  // namespace
+
+std::string levelTableText(const std::string& contentDir, const std::string& saveDir) {
+  engine::Log log;
+  log.setEcho(false);
+  nlohmann::json manifest;
+  {
+    std::ifstream in(contentDir + "/levels/manifest.json");
+    manifest = nlohmann::json::parse(in, nullptr, false);
+  }
+  std::map<std::string, nlohmann::json> blocksOf;
+  if (manifest.is_object() && manifest["rooms"].is_array())
+    for (const auto& r : manifest["rooms"]) blocksOf[r.value("room", std::string())] = r.value("blocks", nlohmann::json::array());
+
+  std::ostringstream out;
+  out << "# The level rooms\n\n"
+         "Written by `build/default/level_table` from the room files, the level manifest\n"
+         "(`content/levels/manifest.json`) and the level recordings (`content/levels/recordings`), each\n"
+         "replayed headless through the game; do not edit it by hand (the test suite fails when it\n"
+         "differs: run the tool again after changing a level or its recording).\n\n"
+         "## Parameter blocks by room\n\n"
+         "A cell counts the room's configured instances of that kind; where the manifest says otherwise\n"
+         "its count follows in brackets.\n\n"
+         "| room | blocks";
+  for (const char* c : kColumns) out << " | " << c;
+  out << " |\n|---|---";
+  for (int i = 0; i < kColumnCount; ++i) out << "|---";
+  out << "|\n";
+
+  const engine::rooms::RoomOrder order = engine::rooms::loadRoomOrder(contentDir + "/rooms/order.txt", log);
+  std::vector<std::string> levels;
+  for (const auto& r : order.names)
+    if (isLevelRoom(r)) levels.push_back(r);
+
+  LevelRun kinds(contentDir, saveDir);  // its world holds every kind the rooms may place
+  int total = 0, totalManifest = 0;
+  for (const auto& room : levels) {
+    const auto load = engine::rooms::loadRoomFile(contentDir + "/rooms/" + room + ".tmj", kinds.world().kinds(), log);
+    const Counts have = load.room ? roomCounts(*load.room) : Counts{};
+    const Counts want = manifestCounts(blocksOf[room]);
+    total += have.blocks;
+    totalManifest += want.blocks;
+    out << "| `" << room << "` | " << cell(have.blocks, want.blocks);
+    for (int i = 0; i < kColumnCount; ++i) out << " | " << cell(have.by[i], want.by[i]);
+    out << " |\n";
+  }
+  out << "\nIn all: " << total << " blocks (the manifest: " << totalManifest << ").\n\n";
+
+  out << "## Recordings against the gold time\n\n"
+         "Gold: at or under the gold time; silver: at or under 1.2 times it; copper: at or under 1.5\n"
+         "times it.\n\n"
+         "| room | recording | gold | silver limit | copper limit | medal | deaths |\n"
+         "|---|---|---|---|---|---|---|\n";
+  int gold = 0, counted = 0;
+  for (const auto& room : levels) {
+    LevelRun run(contentDir, saveDir);
+    const double g = Scr_GetGoldTimes(run.world(), levelKeyOfRoom(room));
+    out << "| `" << room << "` | ";
+    const auto rec = readRecording(recordingPath(contentDir + "/levels/recordings", room), log);
+    bool finished = false;
+    if (rec && run.enter(room)) {
+      const auto frames = rec->frames();
+      for (std::size_t f = 0; f < frames.size() + 30 && !run.left(); ++f) run.step(f < frames.size() ? frames[f] : 0);
+      finished = run.left();
+    }
+    ++counted;
+    if (!finished) {
+      out << (rec ? "does not finish" : "no recording") << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | "
+          << seconds(1.5 * g) << " | none | |\n";
+      continue;
+    }
+    const double t = run.levelTime();
+    const char* medal = t <= g + 1e-9 ? "gold" : t <= 1.2 * g + 1e-9 ? "silver" : t <= 1.5 * g + 1e-9 ? "copper" : "none";
+    if (t <= g + 1e-9) ++gold;
+    out << seconds(t) << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | " << seconds(1.5 * g) << " | " << medal
+        << " | " << run.deaths() << " |\n";
+  }
+  out << "\n" << gold << " of " << counted << " recordings finish at or under the gold time.\n";
+  return out.str();
+}
+
+}  // namespace quorvel
