@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/sdl/app.h"
 #include "engine/sdl/pref_path.h"
 #include "game/app/game.h"
+#include "game/app/level_replay.h"
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
@@ -110,5 +112,16 @@ int main(int argc, char** argv) {
     quorvel::Scr_Saving_ResetAll(world);
     quorvel::Scr_BuildFonts(world);  // the start-up would have built them
   }
-  return app.run(world);
+  // Under --replay the level rooms play their recordings; the rate prompt, which would stop a
+  // run through level after level, stays away.
+  std::unique_ptr<quorvel::ReplayInput> replay;
+  if (!options.replayDir.empty()) {
+    replay = std::make_unique<quorvel::ReplayInput>(world, options.replayDir, app.inputSource());
+    world.setInputSource(replay.get());
+    quorvel::setSave(world, quorvel::Key::Sys_RateQuestion, 0.0);
+    world.log().info("replay.on", "REPLAY: the level rooms play their recordings from " + options.replayDir);
+  }
+  const int code = app.run(world);
+  world.setInputSource(nullptr);
+  return code;
 }

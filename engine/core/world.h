@@ -195,6 +195,10 @@ class World {
   void setRoomCreationCode(std::string room, std::function<void(World&)> code) {
     rooms_.setCreationCode(std::move(room), std::move(code));
   }
+  // Code run each time any room is entered (a restart too), before its instances are made: what
+  // must hold from a room's first frame, such as a fixed seed of the play stream. One at a time;
+  // an empty function removes it.
+  void setRoomEntryHook(std::function<void(World&, const std::string& room)> hook) { roomEntryHook_ = std::move(hook); }
   // A room that is not defined yet can be loaded on demand (the map loader installs this).
   void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { rooms_.setProvider(std::move(p)); }
   // Asks for a room change at the end of this frame. A missing room is an error in the log and
@@ -307,6 +311,7 @@ class World {
   bool anyDestroyed_ = false;
 
   RoomCatalog rooms_;
+  std::function<void(World&, const std::string&)> roomEntryHook_;
   std::string roomName_;
   int roomWidth_ = 1280, roomHeight_ = 720;
   bool roomPersistent_ = false;

@@ -111,6 +111,7 @@ void World::enterRoom(const std::string& name, bool fresh) {
   }
   RoomDef room = *def;  // the creation code may add rooms; keep our own copy
   roomName_ = room.name;
+  if (roomEntryHook_) roomEntryHook_(*this, room.name);
   roomWidth_ = room.width;
   roomHeight_ = room.height;
   roomSpeed = room.speed;

@@ -68,6 +68,14 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--screen-marks") {
       if (!value(o.screenMarksPath)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replayDir)) return false;
+      if (o.replayDir.empty()) {
+        error = "--replay needs a folder";
+        return false;
+      }
+    } else if (a == "--fast") {
+      o.fast = true;
     } else {
       error = "unknown option " + a;
       return false;
@@ -77,6 +85,8 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
 }
 
 App::App(AppOptions options) : opt_(std::move(options)) {}
+
+input::InputSource* App::inputSource() { return input_.get(); }
 
 App::~App() {
   input_.reset();
@@ -275,6 +285,7 @@ int App::run(World& world) {
       break;
     }
 
+    if (opt_.fast) continue;
     // Fixed pacing: sleep until the next frame is due. A frame far behind (the window was
     // dragged, the machine stalled) resets the schedule instead of racing to catch up.
     const double speed = world.roomSpeed > 0 ? world.roomSpeed : 30.0;

@@ -1,8 +1,9 @@
 #pragma once
 // The real-time loop: an SDL2 window showing the 1280x720 port letterboxed at any window size,
 // the world stepped at its room speed (30 frames a second) with the time between frames slept
-// away, the measured frame rate handed to the game (gfx::Display), fullscreen on request, and a
-// clean quit when the window closes or the game ends.
+// away (--fast: not slept, as fast as it draws), the measured frame rate handed to the game
+// (gfx::Display), fullscreen on request, and a clean quit when the window closes or the game
+// ends.
 //
 // A window is real or the start fails: SDL's video drivers that draw nowhere ("offscreen",
 // "dummy"), which it falls back to when there is no display, are refused unless --headless asks
@@ -37,6 +38,8 @@ struct AppOptions {
   // been shown too, so a tool that sees the line finds that screen in the window; and "frame N"
   // after each frame shown, so a tool can hold a key for a number of frames whatever the pace.
   std::string screenMarksPath;
+  std::string replayDir;  // --replay DIR: the level rooms play their recordings from DIR (the game wires it)
+  bool fast = false;      // --fast: no frame pacing; the game runs as fast as it draws
 };
 
 // Reads the platform's own options; false with a message for one it does not know.
@@ -56,6 +59,8 @@ class App {
   void install(World& world);
   // Runs the world until the window closes or the game ends; answers the exit code.
   int run(World& world);
+  // The window's input source (keyboard, mouse, pads), for a source that wraps it.
+  input::InputSource* inputSource();
 
  private:
   // The window's picture as it stands (the frame drawn, not yet shown) into a .png or .bmp file.

@@ -33,5 +33,28 @@ TEST(AppOptions, ScreenMarksTakeAFileAndGoWithTheOtherTestOptions) {
   EXPECT_EQ(error, "--screen-marks needs a value");
 }
 
+TEST(AppOptions, ReplayTakesAFolderAndFastDropsThePacing) {
+  engine::sdl::AppOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--room", "Room_C1_Lvl1", "--replay", "/src/content/levels/recordings", "--fast"}, o, error)) << error;
+  EXPECT_EQ(o.replayDir, "/src/content/levels/recordings");
+  EXPECT_TRUE(o.fast);
+
+  engine::sdl::AppOptions none;
+  EXPECT_TRUE(parse({}, none, error));
+  EXPECT_EQ(none.replayDir, "");
+  EXPECT_FALSE(none.fast) << "paced unless asked";
+
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } bad[] = {{{"--replay"}, "--replay needs a value"}, {{"--replay", ""}, "--replay needs a folder"}};
+  for (const auto& c : bad) {
+    engine::sdl::AppOptions b;
+    EXPECT_FALSE(parse(c.args, b, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace
 #endif
