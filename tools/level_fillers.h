@@ -244,12 +244,12 @@ inline Piece droneRun() {
 
 // Walkers penned between low walls, on ground that never sleeps: stomp them or hop them.
 inline Piece walkers(int n) {
-  const int w = 11;
+  const int w = 13;
   return {w, [=](Level& L, int c0) {
             L.ground(c0, c0 + w - 1, kBlockAwake);
-            L.set(c0 + 1, kFloorRow - 1, kBlockAwake);
-            L.set(c0 + 9, kFloorRow - 1, kBlockAwake);
-            for (int i = 0; i < n; ++i) L.add("Obj_Enemy0", X(c0 + 4 + 3 * i), kFloorY);
+            L.set(c0 + 2, kFloorRow - 1, kBlockAwake);
+            L.set(c0 + 10, kFloorRow - 1, kBlockAwake);
+            for (int i = 0; i < n; ++i) L.add("Obj_Enemy0", X(c0 + 5 + 3 * i), kFloorY);
           }};
 }
 
