@@ -91,6 +91,20 @@ inline Piece missileTunnel() {
           }};
 }
 
+// The alpha launcher under a ceiling strip at the start of a long open run: its missile goes
+// through everything and flies faster than the robot, but it waits a second before it homes and
+// lives 200 frames, so a robot that keeps running at full speed stays ahead of it to the end.
+inline Piece alphaMissileRun() {
+  const int w = 36;
+  return {w, [=](Level& L, int c0) {
+            L.ground(c0, c0 + w - 1);
+            L.fill(c0 + 3, c0 + 5, kFloorRow - 5, kFloorRow - 5, kBlock);
+            L.add("Obj_MisilLauncherAlpha", X(c0 + 4) + 16, X(kFloorRow - 4) + 16);
+            coins(L, c0 + 12, 3);
+            coins(L, c0 + 24, 3);
+          }};
+}
+
 // Thunder ports sitting on the floor eight tiles apart, charging in step: wait out a strike, then
 // run past them all in the 5 s they charge.
 inline Piece thunderPorts(int n) {
@@ -263,7 +277,7 @@ enum class Filler {
   Patrollers, Missiles, ShockWaves,              // 5
   Thunder, StarTurret, OrbSpinner,               // 6
   HyperLasers, AimingTurret, Sniper, Ghost, TurningFlames,  // 7
-  Drone,                                         // 8
+  Drone, AlphaMissiles,                          // 8
 };
 
 struct FillerKind {
@@ -278,6 +292,7 @@ inline const std::vector<FillerKind>& fillerKinds() {
       {Filler::Patrollers, 5},  {Filler::Missiles, 5},     {Filler::ShockWaves, 5},  {Filler::Thunder, 6},
       {Filler::StarTurret, 6},  {Filler::OrbSpinner, 6},   {Filler::HyperLasers, 7}, {Filler::AimingTurret, 7},
       {Filler::Sniper, 7},      {Filler::Ghost, 7},        {Filler::TurningFlames, 7}, {Filler::Drone, 8},
+      {Filler::AlphaMissiles, 8},
   };
   return kinds;
 }
@@ -310,6 +325,7 @@ inline Piece fillerPiece(Filler k, int age, engine::Rng& rng) {
       return turningFlame(kKinds[rng.irandom(2)]);
     }
     case Filler::Drone: return droneRun();
+    case Filler::AlphaMissiles: return alphaMissileRun();
   }
   return spikes(1);
 }

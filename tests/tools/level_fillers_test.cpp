@@ -116,7 +116,7 @@ TEST(LevelFillers, ChaptersBringTheirKindsInOneByOne) {
       {6, {"Obj_ThunderPort", "Obj_Enemy4", "Obj_Enemy6"}},
       {7, {"Obj_HyperLaser", "Obj_Enemy9", "Obj_Enemy10", "Obj_Enemy7_Generator", "Obj_FlameThrowerRotative",
            "Obj_FlameThrowerRotativeInv", "Obj_FlameThrowerDual"}},
-      {8, {"Obj_GuidedTurret_Terminal"}},
+      {8, {"Obj_GuidedTurret_Terminal", "Obj_MisilLauncherAlpha"}},
   };
   // The ghost's and the drone's runs end at a checkpoint of their own.
   std::set<std::string> allowed = {"Obj_Coin", "Obj_CheckPointOff"};
