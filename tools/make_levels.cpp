@@ -725,8 +725,10 @@ int main(int argc, char** argv) {
         if (it.key() != "kind") blk.fields[it.key()] = it.value();
       room.blocks.push_back(blk);
     }
-    double gold = quorvel::Scr_GetGoldTimes(world, quorvel::levelKeyOfRoom(room.name));
-    if (gold <= 1) gold = 60;  // a level with no gold time of its own yet: a middling length
+    // The levels whose gold times are taken from their own recordings ("C7_Lvl2" to "C8_Lvl8")
+    // are sized as for a middling 60 s, so that setting those times does not change them.
+    const bool goldFromRecording = (room.chapter == 7 && room.level >= 2) || (room.chapter == 8 && room.level <= 8);
+    const double gold = goldFromRecording ? 60 : quorvel::Scr_GetGoldTimes(world, quorvel::levelKeyOfRoom(room.name));
     const json map = writeRoom(room, gold);
     const std::string path = content + "/rooms/" + room.name + ".tmj";
     std::ofstream out(path);

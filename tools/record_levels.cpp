@@ -288,7 +288,9 @@ bool recordRoom(const Options& opt, const std::string& room) {
     }
     gold = quorvel::Scr_GetGoldTimes(probe->world(), quorvel::levelKeyOfRoom(room));
   }
-  const long maxFrames = std::max(kMinLevelFrames, static_cast<long>(gold * 4 * 30));
+  // A level without a gold time of its own (1 s, "no such level") is searched as a middling one.
+  const double aim = gold > 1 ? gold : 60;
+  const long maxFrames = std::max(kMinLevelFrames, static_cast<long>(aim * 4 * 30));
   const SearchStyle styles[] = {
       {1, kBaseHorizon, 0.3}, {2, kBaseHorizon, 1.0}, {3, 60, 0.3}, {4, kBaseHorizon, 0.0},
       {5, 60, 2.0},           {6, 75, 0.6},           {7, 30, 0.3}, {8, 90, 1.0},
@@ -296,11 +298,18 @@ bool recordRoom(const Options& opt, const std::string& room) {
   SearchResult found, stuck;
   long searched = 0;
   const auto started = std::chrono::steady_clock::now();
+  // The styles in turn, keeping the quickest way; a way under the gold time is good enough to
+  // stop at, and once one is found only two more styles try to beat it.
+  int triesLeft = static_cast<int>(std::size(styles));
   for (const SearchStyle& style : styles) {
+    if (triesLeft-- <= 0) break;
     SearchResult r = search(opt, room, saveDir, maxFrames, style);
     searched += r.searched;
+    const bool first = r.done && !found.done;
     if (r.done && (!found.done || r.frames.size() < found.frames.size())) found = std::move(r);
     else if (!r.done && r.bestX > stuck.bestX) stuck = std::move(r);
+    if (found.done && static_cast<double>(found.frames.size()) <= aim * 30) break;
+    if (first) triesLeft = std::min(triesLeft, 2);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char speed[96];
