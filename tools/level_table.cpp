@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/app/level_table.h"
 
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "level_table: no scratch folder\n");
     return 1;
   }
-  const std::string text = quorvel::levelTableText(source + "/content", scratch);
+  std::vector<quorvel::LevelReplayResult> replays;
+  for (const std::string& room : quorvel::levelRooms(source + "/content"))
+    replays.push_back(quorvel::replayLevel(source + "/content", scratch, room));
+  const std::string text = quorvel::levelTableText(source + "/content", replays);
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   if (path == "-") {

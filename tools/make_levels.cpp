@@ -139,6 +139,10 @@ Piece lineSawH(Block b, engine::Rng& rng, int atCol, double along = 0.5) {
             L.add(blockObj(placed, std::round(left + (right - left) * along + dx), y));
             L.add(marker(left + dx, y));
             L.add(marker(right + dx, y));
+            // A track longer than a screen and a half is cut in three by two more markers, so a
+            // saw faster than the robot runs along a third of it and can be jumped in turn.
+            if (right - left > 1000)
+              for (double f : {1.0 / 3, 2.0 / 3}) L.add(marker(std::round(left + (right - left) * f + dx), y));
           }};
   if (pinned) p.pinCol = c0;
   return p;
@@ -198,10 +202,14 @@ Piece circleSaw(Block b) {
 // over spikes that must be jumped.
 Piece directionOnly(Block b) {
   if (b.kind == "Obj_Laser") {
+    // The turret sits at the top of a slot through a thick ceiling strip: the walls of the slot
+    // stop its ray but in a narrow cone below, which a running robot crosses while the aim, lagging
+    // behind a robot this near, points behind it. Only a robot that stops under the slot is hit.
     return {9, [=](Level& L, int c0) {
               L.ground(c0, c0 + 8);
-              L.fill(c0 + 3, c0 + 5, kFloorRow - 7, kFloorRow - 7, kBlock);
-              L.add(blockObj(b, X(c0 + 4) + 16, X(kFloorRow - 6) + 6));
+              L.fill(c0 + 2, c0 + 6, kFloorRow - 8, kFloorRow - 5, kBlock);
+              L.fill(c0 + 4, c0 + 4, kFloorRow - 7, kFloorRow - 5, kEmpty);
+              L.add(blockObj(b, X(c0 + 4) + 16, X(kFloorRow - 7) + 6));
             }};
   }
   if (b.kind == "Obj_Enemy3") {
@@ -538,7 +546,8 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   int c = 5;
   int sinceCheckpoint = 0;
   // Length wanted: a run at full speed through a level this long takes about half its gold time.
-  const int wantCols = static_cast<int>(goldSeconds * kRunSpeed * 0.45 / kTile);
+  // At most 400 columns of it: the longest gold times would make a level of a thousand.
+  const int wantCols = std::min(400, static_cast<int>(goldSeconds * kRunSpeed * 0.45 / kTile));
   // The pieces laid at given columns, in column order, and the others in the manifest's order.
   std::vector<Piece> pinned, loose;
   for (auto& p : pieces) (p.pinCol >= 0 ? pinned : loose).push_back(p);

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/level_replay.h"
+#include "game/app/game.h"
 #include "game/app/level_run.h"
 #include "game/core/records.h"
 #include "game/platformer/controller.h"
@@ -18,6 +19,8 @@
 namespace quorvel {
 
 namespace {
+
+constexpr long kReplayMarginFrames = 30;  // frames after a recording's end in which the door may still come
 
 // The columns of the table, in order.
 const char* const kColumns[] = {"static saws", "line saws H", "line saws V", "circle saws", "direction only",
@@ -88,7 +91,34 @@ std::string seconds(double s) {
 
 }  // namespace
 
-std::string levelTableText(const std::string& contentDir, const std::string& saveDir) {
+std::vector<std::string> levelRooms(const std::string& contentDir) {
+  engine::Log log;
+  log.setEcho(false);
+  std::vector<std::string> levels;
+  for (const auto& r : engine::rooms::loadRoomOrder(contentDir + "/rooms/order.txt", log).names)
+    if (isLevelRoom(r)) levels.push_back(r);
+  return levels;
+}
+
+LevelReplayResult replayLevel(const std::string& contentDir, const std::string& saveDir, const std::string& room) {
+  engine::Log log;
+  log.setEcho(false);
+  LevelReplayResult r;
+  r.room = room;
+  const auto rec = readRecording(recordingPath(contentDir + "/levels/recordings", room), log);
+  r.recorded = rec.has_value();
+  LevelRun run(contentDir, saveDir);
+  if (!rec || !run.enter(room)) return r;
+  const auto frames = rec->frames();
+  for (std::size_t f = 0; f < frames.size() + kReplayMarginFrames && !run.left(); ++f)
+    run.step(f < frames.size() ? frames[f] : 0);
+  r.finished = run.left();
+  r.time = run.levelTime();
+  r.deaths = run.deaths();
+  return r;
+}
+
+std::string levelTableText(const std::string& contentDir, const std::vector<LevelReplayResult>& replays) {
   engine::Log log;
   log.setEcho(false);
   nlohmann::json manifest;
@@ -115,15 +145,14 @@ std::string levelTableText(const std::string& contentDir, const std::string& sav
   for (int i = 0; i < kColumnCount; ++i) out << "|---";
   out << "|\n";
 
-  const engine::rooms::RoomOrder order = engine::rooms::loadRoomOrder(contentDir + "/rooms/order.txt", log);
   std::vector<std::string> levels;
-  for (const auto& r : order.names)
-    if (isLevelRoom(r)) levels.push_back(r);
+  for (const auto& r : replays) levels.push_back(r.room);
 
-  LevelRun kinds(contentDir, saveDir);  // its world holds every kind the rooms may place
+  engine::World kindsWorld;
+  registerGame(kindsWorld);  // every kind the rooms may place
   int total = 0, totalManifest = 0;
   for (const auto& room : levels) {
-    const auto load = engine::rooms::loadRoomFile(contentDir + "/rooms/" + room + ".tmj", kinds.world().kinds(), log);
+    const auto load = engine::rooms::loadRoomFile(contentDir + "/rooms/" + room + ".tmj", kindsWorld.kinds(), log);
     const Counts have = load.room ? roomCounts(*load.room) : Counts{};
     const Counts want = manifestCounts(blocksOf[room]);
     total += have.blocks;
@@ -140,28 +169,22 @@ std::string levelTableText(const std::string& contentDir, const std::string& sav
          "| room | recording | gold | silver limit | copper limit | medal | deaths |\n"
          "|---|---|---|---|---|---|---|\n";
   int gold = 0, counted = 0;
-  for (const auto& room : levels) {
-    LevelRun run(contentDir, saveDir);
-    const double g = Scr_GetGoldTimes(run.world(), levelKeyOfRoom(room));
-    out << "| `" << room << "` | ";
-    const auto rec = readRecording(recordingPath(contentDir + "/levels/recordings", room), log);
-    bool finished = false;
-    if (rec && run.enter(room)) {
-      const auto frames = rec->frames();
-      for (std::size_t f = 0; f < frames.size() + 30 && !run.left(); ++f) run.step(f < frames.size() ? frames[f] : 0);
-      finished = run.left();
-    }
+  engine::World goldWorld;
+  goldWorld.log().setEcho(false);
+  for (const auto& r : replays) {
+    const double g = Scr_GetGoldTimes(goldWorld, levelKeyOfRoom(r.room));
+    out << "| `" << r.room << "` | ";
     ++counted;
-    if (!finished) {
-      out << (rec ? "does not finish" : "no recording") << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | "
+    if (!r.finished) {
+      out << (r.recorded ? "does not finish" : "no recording") << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | "
           << seconds(1.5 * g) << " | none | |\n";
       continue;
     }
-    const double t = run.levelTime();
+    const double t = r.time;
     const char* medal = t <= g + 1e-9 ? "gold" : t <= 1.2 * g + 1e-9 ? "silver" : t <= 1.5 * g + 1e-9 ? "copper" : "none";
     if (t <= g + 1e-9) ++gold;
     out << seconds(t) << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | " << seconds(1.5 * g) << " | " << medal
-        << " | " << run.deaths() << " |\n";
+        << " | " << r.deaths << " |\n";
   }
   out << "\n" << gold << " of " << counted << " recordings finish at or under the gold time.\n";
   return out.str();

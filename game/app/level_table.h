@@ -10,10 +10,25 @@
 //   the door shows "does not finish".
 // - The text is the same on every run for the same content: the docs file is compared with it.
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
-// The whole docs/levels.md text for the content folder; saveDir is a scratch folder for the runs.
-std::string levelTableText(const std::string& contentDir, const std::string& saveDir);
+// How a level's recording played: whether it left the room through its door, the level clock
+// then and the deaths.
+struct LevelReplayResult {
+  std::string room;
+  bool recorded = false, finished = false;
+  double time = 0;
+  int deaths = 0;
+};
+
+// The level rooms of the room order, in order.
+std::vector<std::string> levelRooms(const std::string& contentDir);
+// Plays one room's recording in a fresh headless run (saveDir is a scratch folder), up to its end
+// and a few frames more.
+LevelReplayResult replayLevel(const std::string& contentDir, const std::string& saveDir, const std::string& room);
+// The whole docs/levels.md text for the content folder and the replays of its level rooms.
+std::string levelTableText(const std::string& contentDir, const std::vector<LevelReplayResult>& replays);
 
 }  // namespace quorvel

@@ -1,15 +1,19 @@
 // Every level room of the room order comes with a recording that, played from the room's start
 // in a fresh headless run, leaves the room through its door to the next level room in order (or,
-// after the last, the menu) within the recording's length and a short margin.
+// after the last, the menu) within the recording's length and a short margin; docs/levels.md is
+// the table these replays make.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/level_replay.h"
+#include "game/app/level_table.h"
 #include "game/app/level_run.h"
 #include "game/core/records.h"
 #include "game/core/save_keys.h"
@@ -30,8 +34,10 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
     if (quorvel::isLevelRoom(r)) levels.push_back(r);
   ASSERT_FALSE(levels.empty());
   testing_support::TempDir dir;
+  std::vector<quorvel::LevelReplayResult> replays;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const std::string& room = levels[i];
+    replays.push_back({room});
     engine::Log readLog;
     readLog.setEcho(false);
     const std::string path = quorvel::recordingPath(kContent + "/levels/recordings", room);
@@ -49,6 +55,7 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
     const std::vector<quorvel::LevelKeys> frames = rec->frames();
     for (std::size_t f = 0; f < frames.size() + kMarginFrames && !run.left(); ++f)
       run.step(f < frames.size() ? frames[f] : 0);
+    replays.back() = {room, true, run.left(), run.levelTime(), run.deaths()};
     if (!run.left()) {
       const auto p = run.robot();
       ADD_FAILURE() << room << ": the recording (" << frames.size() << " frames) does not reach the door; the robot is at "
@@ -65,6 +72,12 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
     std::printf("%s: %ld frames, %.2f s (gold %.2f), %d deaths, next %s\n", room.c_str(), run.frames(), run.levelTime(),
                 gold, run.deaths(), run.nextRoom().c_str());
   }
+  // The levels' table in the docs is what these replays make of it.
+  std::ifstream docs(std::string(QUORVEL_SOURCE_DIR) + "/docs/levels.md", std::ios::binary);
+  std::ostringstream text;
+  text << docs.rdbuf();
+  EXPECT_TRUE(text.str() == quorvel::levelTableText(kContent, replays))
+      << "docs/levels.md is out of date: run build/default/level_table";
 }
 
 // What only shows cannot change play: a run whose effects stream is seeded apart, with no

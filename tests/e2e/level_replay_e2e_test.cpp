@@ -1,6 +1,6 @@
 // End to end: the real game in a window under a virtual X display, started in chapter 1's first
-// level with --replay on the source tree's recordings and --fast, plays level after level to the
-// door of the tenth and back to the menu. The rooms entered are read from the screen marks; a
+// level with --replay on the source tree's recordings and --fast, plays level after level through
+// the door of the tenth and on through the first level of the second chapter. The rooms entered are read from the screen marks; a
 // screenshot mid-level shows the robot in the first room. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
@@ -37,21 +37,21 @@ std::vector<std::string> roomsEntered(const fs::path& marks) {
   return out;
 }
 
-TEST(EndToEnd, TheRecordingsPlayChapterOneThroughInTheWindow) {
+TEST(EndToEnd, TheRecordingsPlayTheFirstChapterThroughAndOnInTheWindow) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
   const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_replay_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path log = dir / "log", marks = dir / "marks", shot = dir / "level1.png";
   {
-    // The game runs until the menu after the tenth level is marked (or its frame bound ends it).
+    // The game runs until the second chapter's second level is marked (or its frame bound ends it).
     std::ofstream script(dir / "run.sh");
     script << "exe=\"$1\"; dir=\"$2\"; recs=\"$3\"\n"
               "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 \"$exe\" --room Room_C1_Lvl1 --replay \"$recs\" "
-              "--fast --quit-after 9000 --screen-marks \"$dir/marks\" --screenshot \"$dir/level1.png\" "
+              "--fast --quit-after 12000 --screen-marks \"$dir/marks\" --screenshot \"$dir/level1.png\" "
               "--screenshot-frame 150 &\n"
               "pid=$!\n"
-              "i=0; while kill -0 $pid 2>/dev/null && ! grep -q ' room Room_Menu$' \"$dir/marks\" 2>/dev/null && "
+              "i=0; while kill -0 $pid 2>/dev/null && ! grep -q ' room Room_C2_Lvl2$' \"$dir/marks\" 2>/dev/null && "
               "[ $i -lt 2400 ]; do sleep 0.1; i=$((i+1)); done\n"
               "sleep 0.5; kill $pid 2>/dev/null; wait $pid; exit 0\n";
   }
@@ -63,7 +63,8 @@ TEST(EndToEnd, TheRecordingsPlayChapterOneThroughInTheWindow) {
   const std::vector<std::string> rooms = roomsEntered(marks);
   std::vector<std::string> want;
   for (int l = 1; l <= 10; ++l) want.push_back("Room_C1_Lvl" + std::to_string(l));
-  want.push_back("Room_Menu");
+  want.push_back("Room_C2_Lvl1");
+  want.push_back("Room_C2_Lvl2");
   ASSERT_GE(rooms.size(), want.size()) << readAll(log);
   EXPECT_EQ(std::vector<std::string>(rooms.begin(), rooms.begin() + static_cast<long>(want.size())), want)
       << readAll(log);

@@ -188,7 +188,7 @@ TEST(LevelClock, TimeTrialCountdownsStartFromTheWholeSecondsOfTheAllowance) {
       {"Room_C1_Lvl9", 0, 0, 45, "0:00:44.97"},  // 25.75 s: 45.06
       {"Room_C2_Lvl10", 0, 1, 0, "0:00:60"},     // 34.5 s: 60.375, the first frame borrows
       {"Room_C8_Lvl9", 0, 14, 0, "0:13:60"},     // 480 s: 840
-      {"Room_C7_Lvl2", 0, 0, 1, "0:00:00.97"},   // 1 s: 1.75
+      {"Room_C9_Lvl1", 0, 0, 1, "0:00:00.97"},   // no gold time of its own, 1 s: 1.75
   };
   for (const auto& c : cases) {
     LevelWorld w;
@@ -205,7 +205,7 @@ TEST(LevelClock, TimeTrialCountdownsStartFromTheWholeSecondsOfTheAllowance) {
 TEST(LevelClock, TimeUpKillsWithoutADeathAndRestartsTheLevel) {
   LevelWorld w;
   w.game().OnePlayer_GameMode = "TimeTrial";
-  auto room = LevelWorld::levelRoom("Room_C7_Lvl2");  // gold 1 s: a countdown from 1 s
+  auto room = LevelWorld::levelRoom("Room_C9_Lvl1");  // no gold time of its own, 1 s: a countdown from 1 s
   room.place("oPlayer", 100, 300).place("oBlock", 80, 308);
   Obj_Controller* c = w.enterLevel(room);
   const engine::InstanceId first = c->id();

@@ -121,7 +121,7 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
 
 // The rest of chapter 1 asks more of the same player: a push block to shift (6 and 7), spikes to
 // jump (from 8 on), walkers to stomp or clear (9). Each is finished under its gold time.
-// The tenth door, the last level room there is for now, goes back to the challenge selector.
+// The tenth door leads on to the second chapter.
 TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) {
   // Where the push block ends, from where it stood: against the wall it is the step up to (6), in
   // the trench it bridges (7).
@@ -134,7 +134,7 @@ TEST(FirstLevels, TheRestOfTheChapterIsFinishedByTheSamePlayerUnderItsGoldTime) 
                 {"Room_C1_Lvl7", "Room_C1_Lvl8", 352, 64, 0},
                 {"Room_C1_Lvl8", "Room_C1_Lvl9", 0, 0, 0},
                 {"Room_C1_Lvl9", "Room_C1_Lvl10", 0, 0, 2},
-                {"Room_C1_Lvl10", "Room_Menu", 0, 0, 0}};
+                {"Room_C1_Lvl10", "Room_C2_Lvl1", 0, 0, 0}};
   for (const auto& level : levels) {
     const char* room = level.room;
     ContentLevelWorld w;
