@@ -14,7 +14,7 @@
 //   piece. A line saw whose track the manifest gives is laid where its track lies; the others
 //   fill the path in the manifest's order.
 // - Between pieces the path is plain floor at one height; a checkpoint stands every few pieces;
-//   the level is padded with plain hazards (spikes, pits) to a length fitting its gold time.
+//   the level is padded with the chapter's plain hazards to a length fitting its gold time.
 // - Everything random is drawn from a stream seeded by the room name, so a run reproduces the
 //   committed files byte for byte.
 // - Terrain that a never-sleeping hazard or a push block touches is the plain block that never
@@ -45,19 +45,9 @@ namespace {
 
 using namespace level_gen;
 
-
 // -- plain path --------------------------------------------------------------------------------
 
-
-Piece flat(int w, int coinCount = 0) {
-  return {w,
-          [=](Level& L, int c0) {
-            L.ground(c0, c0 + w - 1);
-            if (coinCount > 0) coins(L, c0 + (w - coinCount) / 2, coinCount);
-          },
-          false};
-}
-
+// A checkpoint on three columns of floor.
 Piece checkpoint() {
   return {3,
           [](Level& L, int c0) {
@@ -451,6 +441,30 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
   std::vector<Piece> out;
   const auto& bs = room.blocks;
   std::vector<bool> used(bs.size(), false);
+  // The gravity switches make runs: the k-th "Up" with the k-th "Down", laid where that "Up"
+  // comes; the "Up"s beyond the "Down"s join the first run (met on the ceiling, where they do
+  // nothing) and the "Down"s beyond the "Up"s the last (met on the floor after it).
+  struct GravityRunPlan {
+    std::size_t up = 0, down = 0;
+    std::vector<std::size_t> extraUps, extraDowns;
+  };
+  std::map<std::size_t, GravityRunPlan> gravityRuns;
+  {
+    std::vector<std::size_t> ups, downs;
+    for (std::size_t j = 0; j < bs.size(); ++j)
+      if (bs[j].kind == "Obj_GravityChange") (bs[j].fields.value("Type", std::string()) == "Up" ? ups : downs).push_back(j);
+    const std::size_t pairs = std::min(ups.size(), downs.size());
+    if (pairs == 0 && (!ups.empty() || !downs.empty()))
+      std::fprintf(stderr, "%s: gravity switches of one side only; they are left out\n", room.name.c_str());
+    for (std::size_t k = 0; k < pairs; ++k) gravityRuns[ups[k]] = {ups[k], downs[k], {}, {}};
+    for (std::size_t k = pairs; k < ups.size() && pairs > 0; ++k) gravityRuns[ups[0]].extraUps.push_back(ups[k]);
+    for (std::size_t k = pairs; k < downs.size() && pairs > 0; ++k) gravityRuns[ups[pairs - 1]].extraDowns.push_back(downs[k]);
+  }
+  auto blocksAt = [&](const std::vector<std::size_t>& at) {
+    std::vector<Block> g;
+    for (std::size_t j : at) g.push_back(bs[j]);
+    return g;
+  };
   for (std::size_t i = 0; i < bs.size(); ++i) {
     if (used[i]) continue;
     const Block& b = bs[i];
@@ -502,25 +516,10 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
     } else if (b.kind == "oPushBlock") {
       out.push_back(pushBlock(b));
     } else if (b.kind == "Obj_GravityChange") {
-      const std::string side = b.fields.value("Type", std::string());
-      if (side == "Up") {
-        std::vector<Block> extraUps, down, extraDowns;
-        std::size_t j = i + 1;
-        for (; j < bs.size(); ++j) {
-          if (used[j] || bs[j].kind != "Obj_GravityChange") continue;
-          const std::string s = bs[j].fields.value("Type", std::string());
-          used[j] = true;
-          if (s == "Up") {
-            extraUps.push_back(bs[j]);
-          } else {
-            down.push_back(bs[j]);
-            break;
-          }
-        }
-        out.push_back(gravityRun(b, extraUps, down, extraDowns));
-      } else {
-        out.push_back(gravityRun(b, {}, {}, {}));  // never first: a stray "Down" on the floor
-      }
+      auto run = gravityRuns.find(i);
+      if (run != gravityRuns.end())
+        out.push_back(gravityRun(bs[run->second.up], blocksAt(run->second.extraUps), blocksAt({run->second.down}),
+                                 blocksAt(run->second.extraDowns)));
     } else if (b.kind == "Obj_AcidGun") {
       out.push_back(acidGun(b));
     } else if (b.kind == "Obj_Enemy0") {
