@@ -603,7 +603,6 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   L.add("Obj_Door", X(c + 4), kFloorY);
   L.fill(c + 7, c + 7, 0, rows - 1, kBlock);
   c += 8;
-  L.set(c - 1, 0, L.at(c - 1, 0));  // the grid reaches the wall
 
   const int cols = L.cols();
   json map;
