@@ -126,13 +126,16 @@ Piece lineSawH(Block b, engine::Rng& rng, int atCol, double along = 0.5) {
               placed.fields["p2"] = right + dx;
             }
             L.ground(c, c + w - 1);
-            L.add(blockObj(placed, std::round(left + (right - left) * along + dx), y));
+            // A track longer than a screen and a half is cut in five by markers; its saws run in
+            // the first, middle and last fifths, so a saw faster than the robot runs along a short
+            // stretch and the fifths between are safe floor to wait on before the next jump.
+            const bool cut = right - left > 1000;
+            const double at = cut ? (2 * std::round((along * 5 - 0.5) / 2) + 0.5) / 5 : along;
+            L.add(blockObj(placed, std::round(left + (right - left) * at + dx), y));
             L.add(marker(left + dx, y));
             L.add(marker(right + dx, y));
-            // A track longer than a screen and a half is cut in three by two more markers, so a
-            // saw faster than the robot runs along a third of it and can be jumped in turn.
-            if (right - left > 1000)
-              for (double f : {1.0 / 3, 2.0 / 3}) L.add(marker(std::round(left + (right - left) * f + dx), y));
+            if (cut)
+              for (int k = 1; k < 5; ++k) L.add(marker(std::round(left + (right - left) * k / 5 + dx), y));
           }};
   if (pinned) p.pinCol = c0;
   return p;
@@ -660,8 +663,9 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   for (const Obj& o : blocks) objects.push_back(objectJson(o));
   for (const Obj& o : others) objects.push_back(objectJson(o));
   objects.push_back(objectJson(Obj{"Obj_DoorEnter", X(3) + 16, kFloorY}));
-  objects.push_back(objectJson(Obj{"Obj_Respawn", X(3) + 16, kFloorY - 8}));
+  // The robot before the respawn point, which would make a second robot if it found none.
   objects.push_back(objectJson(Obj{"oPlayer", X(3) + 16, kFloorY - 8}));
+  objects.push_back(objectJson(Obj{"Obj_Respawn", X(3) + 16, kFloorY - 8}));
 
   json data = json::array();
   for (int r = 0; r < rows; ++r)

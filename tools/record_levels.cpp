@@ -34,6 +34,7 @@
 #include "game/app/level_run.h"
 #include "game/core/records.h"
 #include "game/platformer/controller.h"
+#include "game/platformer/player.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct Options {
   std::string content = std::string(QUORVEL_SOURCE_DIR) + "/content";
   std::string out;
   std::vector<std::string> rooms;
+  double fromX = 0;  // px; a try-out from there instead of the start (no proof: written to <out>/from)
 };
 
 // What a child reports of its candidate.
@@ -185,6 +187,10 @@ std::unique_ptr<LevelRun> replayed(const Options& opt, const std::string& room, 
                                    const std::string& saveDir) {
   auto run = std::make_unique<LevelRun>(opt.content, saveDir);
   if (!run->enter(room)) return nullptr;
+  if (opt.fromX > 0)
+    if (auto* robot = run->world().first<quorvel::oPlayer>()) {
+      robot->x = robot->xprevious = opt.fromX;
+    }
   for (LevelKeys k : frames) run->step(k);
   return run;
 }
@@ -202,6 +208,7 @@ struct SearchResult {
   long searched = 0;  // frames run by every child together
   std::vector<LevelKeys> frames;
   double bestX = 0, bestY = 0;  // where the robot got furthest
+  std::vector<LevelKeys> bestFrames;  // keys that take the robot there alive
 };
 
 // One search from the room's start.
@@ -247,6 +254,9 @@ SearchResult search(const Options& opt, const std::string& room, const std::stri
         bestScore = score(o.endX, o.endY);
         res.bestX = o.endX;
         res.bestY = o.endY;
+        const auto& way = candidates[static_cast<std::size_t>(best)];
+        res.bestFrames = committed;
+        res.bestFrames.insert(res.bestFrames.end(), way.begin(), way.end());
         progressed = true;
       }
       // Commit the first third: the rest of the candidate is a way on that is known to live.
@@ -318,8 +328,16 @@ bool recordRoom(const Options& opt, const std::string& room) {
   const std::vector<LevelKeys>& committed = found.frames;
   const double bestX = stuck.bestX, bestY = stuck.bestY;
   if (!done) {
-    std::printf("%s: FAILED: no way to the door found; the robot got stuck at x %.0f, y %.0f; %s\n", room.c_str(),
-                bestX, bestY, speed);
+    // The furthest way goes to <out>/stuck, to be watched in the game with --replay.
+    const std::string stuckDir = (std::filesystem::path(opt.out) / "stuck").string();
+    std::filesystem::create_directories(stuckDir);
+    const std::vector<std::string> comments = {"room " + room, "the furthest way found, not a way to the door"};
+    std::unique_ptr<LevelRun> shown = replayed(opt, room, {}, saveDir);
+    const bool kept = shown && quorvel::writeRecording(quorvel::recordingPath(stuckDir, room),
+                                                       quorvel::Recording::fromFrames(stuck.bestFrames), comments,
+                                                       shown->world().log());
+    std::printf("%s: FAILED: no way to the door found; the robot got stuck at x %.0f, y %.0f%s; %s\n", room.c_str(),
+                bestX, bestY, kept ? " (the way there is in stuck/)" : "", speed);
     std::filesystem::remove_all(saveDir);
     return false;
   }
@@ -354,6 +372,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.all = true;
     } else if (a == "--force") {
       o.force = true;
+    } else if (a == "--from" && i + 1 < argc) {
+      o.fromX = std::atof(argv[++i]);
     } else if ((a == "--jobs" || a == "--content" || a == "--out") && i + 1 < argc) {
       const std::string v = argv[++i];
       if (a == "--jobs") {
@@ -378,6 +398,7 @@ bool parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.out.empty()) o.out = o.content + "/levels/recordings";
+  if (o.fromX > 0) o.out += "/from";
   if (o.jobs <= 0) o.jobs = std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
   if (!o.all && o.rooms.empty()) {
     std::fprintf(stderr,

@@ -6,6 +6,7 @@
 #include "game/core/sound.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player.h"
+#include "engine/rooms/content_check.h"
 
 namespace quorvel {
 
@@ -89,8 +90,23 @@ void Obj_CheckPointOn::onDraw() {
   drawSelf();
 }
 
+int checkRobotBeforeRespawn(engine::World& w, const engine::RoomDef& room) {
+  const engine::PlacedInstance* respawn = nullptr;
+  for (const engine::PlacedInstance& p : room.instances) {
+    if (p.kind == "Obj_Respawn" && !respawn) respawn = &p;
+    if (p.kind == "oPlayer" && respawn) {
+      w.log().error("content.check", "CONTENT: " + (room.source.empty() ? room.name : room.source) + ": " + p.label +
+                                         ": the robot (oPlayer) comes after the respawn point " + respawn->label +
+                                         ", which makes a robot of its own: place the robot first");
+      return 1;
+    }
+  }
+  return 0;
+}
+
 void registerCheckpointKinds(engine::World& w) {
   auto& k = w.kinds();
+  engine::rooms::addRoomCheck(w, checkRobotBeforeRespawn);
   k.add<Obj_Respawn>("Obj_Respawn");
   k.add<Obj_CheckPointOff>("Obj_CheckPointOff");
   k.add<Obj_CheckPointOn>("Obj_CheckPointOn");

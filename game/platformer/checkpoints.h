@@ -56,7 +56,12 @@ class Obj_CheckPointOn : public engine::Instance {
   double CurAlpha = 1;    // the text's opacity
 };
 
-// Registers the respawn point and the checkpoint kinds.
+// The content check of a room that places its robot: a respawn point made before the robot finds
+// none and makes one, and then the room's robot comes too, two robots, one hidden under the other,
+// that can die apart. Answers the problems found (0 or 1) and names them in the log.
+int checkRobotBeforeRespawn(engine::World& world, const engine::RoomDef& room);
+
+// Registers the respawn point and the checkpoint kinds (and the check above).
 void registerCheckpointKinds(engine::World& w);
 
 }  // namespace quorvel

@@ -52,6 +52,8 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
       ADD_FAILURE() << room << ": the room does not load";
       continue;
     }
+    // One robot: a second one hidden under it could die where nothing is seen to kill.
+    EXPECT_EQ(static_cast<int>(run.world().count(run.world().kinds().find("oPlayer"))), 1) << room;
     const std::vector<quorvel::LevelKeys> frames = rec->frames();
     for (std::size_t f = 0; f < frames.size() + kMarginFrames && !run.left(); ++f)
       run.step(f < frames.size() ? frames[f] : 0);
