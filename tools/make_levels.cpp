@@ -277,20 +277,23 @@ Piece dashers(std::vector<Block> ds) {
 
 // -- crushers -------------------------------------------------------------------------------------
 
-// Crushers hanging from a corridor's ceiling, face down, high enough that a robot walking under
-// them is safe; a low bump between two of them must be hopped without rising into their sight.
+// Crushers hanging face down from the ceiling of a tall corridor. A crusher charges as soon as the
+// robot is under it, so it hangs high: from there its face comes down to a running robot's height
+// only after the robot, at full speed, has passed under; a robot that stops or turns under it is
+// crushed. A low bump between two of them must be hopped without losing speed.
 Piece crushers(std::vector<Block> cs) {
   const int n = static_cast<int>(cs.size());
-  // Nine columns from one crusher to the next, the bump in the middle: a full jump over it
-  // starts and lands clear of both crushers' sight.
+  // Nine columns from one crusher to the next, the bump in the middle.
   const int w = 3 + (n - 1) * 9 + 3;
   return {w, [=](Level& L, int c0) {
             L.ground(c0, c0 + w - 1);
-            L.fill(c0 + 1, c0 + w - 2, 0, kFloorRow - 5, kBlock);
+            // The ceiling's bottom 256 px above the floor: 208 px of fall to a robot's top, more
+            // frames than the robot takes to run under the fastest crusher's 64 px.
+            L.fill(c0 + 1, c0 + w - 2, 0, kFloorRow - 9, kBlock);
             for (int i = 0; i < n; ++i) {
               const int c = c0 + 2 + i * 9;
               // 64 wide and 32 tall facing down: its centre 16 below the ceiling.
-              L.add(blockObj(cs[i], X(c + 1), X(kFloorRow - 4) + 16, 270));
+              L.add(blockObj(cs[i], X(c + 1), X(kFloorRow - 8) + 16, 270));
               if (i + 1 < n) L.set(c + 5, kFloorRow - 1, kBlock);
             }
           }};

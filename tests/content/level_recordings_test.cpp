@@ -18,6 +18,7 @@
 #include "game/core/records.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/controller.h"
+#include "game/platformer/door.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,7 +65,8 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
                     << (p ? p->x : -1) << ", " << (p ? p->y : -1) << " after " << run.deaths() << " deaths";
       continue;
     }
-    const bool last = i + 1 == levels.size() || room == "Room_C8_Lvl10";
+    // The story's last level and the very last lead back to the challenge selector.
+    const bool last = i + 1 == levels.size() || room == "Room_C8_Lvl10" || room == quorvel::kLastLevelRoom;
     const std::string next = last ? "" : levels[i + 1];
     if (!next.empty() && quorvel::levelFromRoomName(next)->chapter == quorvel::levelFromRoomName(room)->chapter)
       EXPECT_EQ(run.nextRoom(), next) << room;

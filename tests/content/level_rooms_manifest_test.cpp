@@ -64,11 +64,8 @@ TEST(LevelRooms, EveryRoomHoldsExactlyTheManifestsBlocksInItsCreationOrder) {
   int played = 0, last = 0;
   for (int c = 1; c <= 8; ++c)
     for (int l = 1; l <= 10; ++l) expectedOrder.push_back("Room_C" + std::to_string(c) + "_Lvl" + std::to_string(l));
-  // The level rooms there are stand in the room order in play order, from the first on.
-  ASSERT_FALSE(levelOrder.empty());
-  ASSERT_LE(levelOrder.size(), expectedOrder.size());
-  EXPECT_EQ(levelOrder, std::vector<std::string>(expectedOrder.begin(), expectedOrder.begin() + static_cast<long>(levelOrder.size())))
-      << "the level rooms stand in the room order in play order";
+  // All eighty level rooms stand in the room order, in play order.
+  EXPECT_EQ(levelOrder, expectedOrder) << "the level rooms stand in the room order in play order";
   ASSERT_EQ(m["rooms"].size(), 80u);
   const std::set<std::string> present(levelOrder.begin(), levelOrder.end());
 
@@ -109,10 +106,8 @@ TEST(LevelRooms, EveryRoomHoldsExactlyTheManifestsBlocksInItsCreationOrder) {
       }
     }
   }
-  if (present.size() == expectedOrder.size()) {
-    EXPECT_EQ(played, 967);
-    EXPECT_EQ(last, 20);
-  }
+  EXPECT_EQ(played, 967);
+  EXPECT_EQ(last, 20);
 }
 
 }  // namespace
