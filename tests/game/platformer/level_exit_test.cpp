@@ -70,7 +70,9 @@ TEST(LevelExit, WaysOnEachWithOneSave) {
     EXPECT_GE(w.save().numberOr(quorvel::levelRecordKey(c.mode, "BestTime", key), -1), 0) << c.what;
     EXPECT_EQ(w.save().has(quorvel::levelRecordKey(c.mode, "BestDeaths", key)), std::string(c.mode) != "Hardcore")
         << c.what;
-    if (c.rateDue) EXPECT_EQ(w.game().CurrentLevel.str(), key) << c.what;
+    if (c.rateDue) {
+      EXPECT_EQ(w.game().CurrentLevel.str(), key) << c.what;
+    }
     if (c.section >= 0) {
       EXPECT_EQ(w.game().MenuSection, c.section) << c.what;
       EXPECT_EQ(w.game().InLevel, 0) << c.what;
