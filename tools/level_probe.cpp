@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "level_probe: %s does not load\n", room.c_str());
     } else {
       std::vector<quorvel::LevelKeys> frames = rec->frames();
-      frames.resize(frames.size() + 30, 0);
+      frames.resize(frames.size() + quorvel::kRecordingMarginFrames, 0);
       quorvel::LevelRun::Position last;
       bool wasDying = false;
       int lastRobots = 1;

@@ -451,7 +451,7 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
   // comes; the "Up"s beyond the "Down"s join the first run (met on the ceiling, where they do
   // nothing) and the "Down"s beyond the "Up"s the last (met on the floor after it).
   struct GravityRunPlan {
-    std::size_t up = 0, down = 0;
+    std::size_t down = 0;
     std::vector<std::size_t> extraUps, extraDowns;
   };
   std::map<std::size_t, GravityRunPlan> gravityRuns;
@@ -462,7 +462,7 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
     const std::size_t pairs = std::min(ups.size(), downs.size());
     if (pairs == 0 && (!ups.empty() || !downs.empty()))
       std::fprintf(stderr, "%s: gravity switches of one side only; they are left out\n", room.name.c_str());
-    for (std::size_t k = 0; k < pairs; ++k) gravityRuns[ups[k]] = {ups[k], downs[k], {}, {}};
+    for (std::size_t k = 0; k < pairs; ++k) gravityRuns[ups[k]] = {downs[k], {}, {}};
     for (std::size_t k = pairs; k < ups.size() && pairs > 0; ++k) gravityRuns[ups[0]].extraUps.push_back(ups[k]);
     for (std::size_t k = pairs; k < downs.size() && pairs > 0; ++k) gravityRuns[ups[pairs - 1]].extraDowns.push_back(downs[k]);
   }
@@ -524,7 +524,7 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
     } else if (b.kind == "Obj_GravityChange") {
       auto run = gravityRuns.find(i);
       if (run != gravityRuns.end())
-        out.push_back(gravityRun(bs[run->second.up], blocksAt(run->second.extraUps), blocksAt({run->second.down}),
+        out.push_back(gravityRun(b, blocksAt(run->second.extraUps), blocksAt({run->second.down}),
                                  blocksAt(run->second.extraDowns)));
     } else if (b.kind == "Obj_AcidGun") {
       out.push_back(acidGun(b));

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/level_replay.h"
 #include "game/app/level_run.h"
@@ -332,10 +333,9 @@ bool recordRoom(const Options& opt, const std::string& room) {
     const std::string stuckDir = (std::filesystem::path(opt.out) / "stuck").string();
     std::filesystem::create_directories(stuckDir);
     const std::vector<std::string> comments = {"room " + room, "the furthest way found, not a way to the door"};
-    std::unique_ptr<LevelRun> shown = replayed(opt, room, {}, saveDir);
-    const bool kept = shown && quorvel::writeRecording(quorvel::recordingPath(stuckDir, room),
-                                                       quorvel::Recording::fromFrames(stuck.bestFrames), comments,
-                                                       shown->world().log());
+    engine::Log log;
+    const bool kept = quorvel::writeRecording(quorvel::recordingPath(stuckDir, room),
+                                              quorvel::Recording::fromFrames(stuck.bestFrames), comments, log);
     std::printf("%s: FAILED: no way to the door found; the robot got stuck at x %.0f, y %.0f%s; %s\n", room.c_str(),
                 bestX, bestY, kept ? " (the way there is in stuck/)" : "", speed);
     std::filesystem::remove_all(saveDir);

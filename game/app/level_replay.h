@@ -60,6 +60,9 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
 std::optional<Recording> readRecording(const std::string& path, engine::Log& log);
 bool writeRecording(const std::string& path, const Recording& r, const std::vector<std::string>& comments,
                     engine::Log& log);
+// Frames after a recording's end in which its room's door may still come, for every replay.
+inline constexpr long kRecordingMarginFrames = 30;
+
 // Where the recording of a room lives in a folder.
 std::string recordingPath(const std::string& dir, std::string_view room);
 

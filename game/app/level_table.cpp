@@ -20,8 +20,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr long kReplayMarginFrames = 30;  // frames after a recording's end in which the door may still come
-
 // The columns of the table, in order.
 const char* const kColumns[] = {"static saws", "line saws H", "line saws V", "circle saws", "direction only",
                                 "dashers",     "crushers",    "gun pick-ups", "movers and others",
@@ -110,7 +108,7 @@ LevelReplayResult replayLevel(const std::string& contentDir, const std::string& 
   LevelRun run(contentDir, saveDir);
   if (!rec || !run.enter(room)) return r;
   const auto frames = rec->frames();
-  for (std::size_t f = 0; f < frames.size() + kReplayMarginFrames && !run.left(); ++f)
+  for (std::size_t f = 0; f < frames.size() + kRecordingMarginFrames && !run.left(); ++f)
     run.step(f < frames.size() ? frames[f] : 0);
   r.finished = run.left();
   r.time = run.levelTime();

@@ -2,11 +2,11 @@
 
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
+#include "engine/rooms/content_check.h"
 #include "game/core/globals.h"
 #include "game/core/sound.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player.h"
-#include "engine/rooms/content_check.h"
 
 namespace quorvel {
 

@@ -24,7 +24,6 @@
 namespace {
 
 const std::string kContent = std::string(QUORVEL_SOURCE_DIR) + "/content";
-constexpr long kMarginFrames = 30;  // frames after the recording's end in which the door may still come
 
 TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
   engine::Log log;
@@ -56,7 +55,7 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
     // One robot: a second one hidden under it could die where nothing is seen to kill.
     EXPECT_EQ(static_cast<int>(run.world().count(run.world().kinds().find("oPlayer"))), 1) << room;
     const std::vector<quorvel::LevelKeys> frames = rec->frames();
-    for (std::size_t f = 0; f < frames.size() + kMarginFrames && !run.left(); ++f)
+    for (std::size_t f = 0; f < frames.size() + quorvel::kRecordingMarginFrames && !run.left(); ++f)
       run.step(f < frames.size() ? frames[f] : 0);
     replays.back() = {room, true, run.left(), run.levelTime(), run.deaths()};
     if (!run.left()) {
