@@ -1,9 +1,17 @@
 // The level: one whole frame of the largest of the first level rooms with the robot running
-// through it (every phase, the recording renderer drawing), to keep under 0.3 ms; and the
-// controller's culling pass alone over 5,000 instances, to keep under 0.2 ms.
+// through it (every phase, the recording renderer drawing), to keep under 0.3 ms; the same for the
+// heaviest level room with its recording steering the robot; and the controller's culling pass
+// alone over 5,000 instances, to keep under 0.2 ms.
+//
+// A level benchmark times the level and nothing else: when the robot reaches the door (or the
+// recording ends) the level is entered anew outside the timing, and a run that leaves its level
+// without that says so instead of timing another room.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/recording_renderer.h"
@@ -11,6 +19,9 @@
 #include "engine/input/scripted_input.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/game.h"
+#include "game/app/level_replay.h"
+#include "game/app/level_run.h"
+#include "level_rooms.h"
 #include "game/core/globals.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/player.h"
@@ -66,13 +77,78 @@ void BM_Frame_LargestFirstLevel_RobotRunning(benchmark::State& state) {
     state.SkipWithError("the room did not start");
     return;
   }
+  long restarts = 0;
   for (auto _ : state) {
     b.steer();
     b.world.step();
+    if (b.world.roomName() != "Room_C1_Lvl5") {
+      // The robot found a way to the door: back to the level's start, untimed.
+      state.PauseTiming();
+      b.world.gotoRoom("Room_C1_Lvl5");
+      b.world.step();
+      ++restarts;
+      state.ResumeTiming();
+      if (b.world.roomName() != "Room_C1_Lvl5") {
+        state.SkipWithError("the level could not be entered again");
+        break;
+      }
+    }
   }
   state.counters["instances"] = static_cast<double>(b.world.instances().size());
+  state.counters["restarts"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_Frame_LargestFirstLevel_RobotRunning)->Unit(benchmark::kMicrosecond);
+
+// The level room with the most placed instances, played by its recording with the recording
+// renderer drawing every frame; the level starts again (untimed) when the recording has played.
+void BM_Frame_HeaviestLevel_RecordingPlaying(benchmark::State& state) {
+  const std::string content = std::string(QUORVEL_SOURCE_DIR) + "/content";
+  const std::string room = bench::heaviestLevelRoom(content);
+  engine::Log log;
+  log.setEcho(false);
+  const auto rec = quorvel::readRecording(quorvel::recordingPath(content + "/levels/recordings", room), log);
+  if (room.empty() || !rec) {
+    state.SkipWithError("no heaviest level room with a recording");
+    return;
+  }
+  const std::vector<quorvel::LevelKeys> frames = rec->frames();
+  const std::string scratch = (std::filesystem::temp_directory_path() / "quorvel_level_frame_bench").string();
+  std::filesystem::create_directories(scratch);
+  std::unique_ptr<quorvel::LevelRun> run;
+  engine::gfx::RecordingRenderer* renderer = nullptr;
+  std::size_t f = 0;
+  const auto enter = [&] {
+    run = std::make_unique<quorvel::LevelRun>(content, scratch);
+    auto r = std::make_unique<engine::gfx::RecordingRenderer>();
+    renderer = r.get();
+    run->world().setRenderer(std::move(r));
+    f = 0;
+    return run->enter(room);
+  };
+  if (!enter()) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  long restarts = 0;
+  for (auto _ : state) {
+    run->step(frames[f++]);
+    if (f == frames.size() || run->left()) {
+      state.PauseTiming();
+      ++restarts;
+      const bool ok = enter();
+      state.ResumeTiming();
+      if (!ok) {
+        state.SkipWithError("the level could not be entered again");
+        break;
+      }
+    }
+  }
+  state.counters["instances"] = static_cast<double>(run->world().instances().size());
+  state.counters["draw_calls"] = static_cast<double>(renderer->calls().size());
+  state.counters["restarts"] = static_cast<double>(restarts);
+  state.SetLabel(room);
+}
+BENCHMARK(BM_Frame_HeaviestLevel_RecordingPlaying)->Unit(benchmark::kMicrosecond);
 
 // 5,000 blocks over a room 50 views wide; the view steps along it so every pass freezes and
 // wakes some of them.

@@ -14,28 +14,17 @@
 #include "game/app/game.h"
 #include "game/app/level_replay.h"
 #include "game/app/level_run.h"
+#include "level_rooms.h"
 
 namespace {
 
 const std::string kContent = std::string(QUORVEL_SOURCE_DIR) + "/content";
 
-// The level room whose file is largest, and the one with the most placed instances.
-std::string largestLevelRoom() {
-  std::string best;
-  std::uintmax_t size = 0;
-  for (const auto& e : std::filesystem::directory_iterator(kContent + "/rooms")) {
-    const std::string name = e.path().stem().string();
-    if (!quorvel::isLevelRoom(name)) continue;
-    if (e.file_size() > size) size = e.file_size(), best = name;
-  }
-  return best;
-}
-
 void BM_LoadLargestLevelRoom(benchmark::State& state) {
   engine::World w;
   w.log().setEcho(false);
   quorvel::registerGame(w);
-  const std::string room = largestLevelRoom();
+  const std::string room = bench::largestLevelRoom(kContent);
   for (auto _ : state) {
     auto load = engine::rooms::loadRoomFile(kContent + "/rooms/" + room + ".tmj", w.kinds(), w.log());
     benchmark::DoNotOptimize(load.room);
@@ -67,23 +56,7 @@ void replay(benchmark::State& state, const std::string& room) {
   state.SetLabel(room);
 }
 
-// The heaviest level: the one with the most placed instances.
-std::string heaviestLevelRoom() {
-  engine::World w;
-  w.log().setEcho(false);
-  quorvel::registerGame(w);
-  std::string best;
-  std::size_t most = 0;
-  for (const auto& e : std::filesystem::directory_iterator(kContent + "/rooms")) {
-    const std::string name = e.path().stem().string();
-    if (!quorvel::isLevelRoom(name)) continue;
-    auto load = engine::rooms::loadRoomFile(e.path().string(), w.kinds(), w.log());
-    if (load.room && load.room->instances.size() > most) most = load.room->instances.size(), best = name;
-  }
-  return best;
-}
-
-void BM_ReplayHeaviestLevel(benchmark::State& state) { replay(state, heaviestLevelRoom()); }
+void BM_ReplayHeaviestLevel(benchmark::State& state) { replay(state, bench::heaviestLevelRoom(kContent)); }
 BENCHMARK(BM_ReplayHeaviestLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
