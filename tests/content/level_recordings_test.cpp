@@ -212,6 +212,14 @@ TEST(LevelRecordings, TheLevelTableInTheDocsIsUpToDate) {
 // allowed), one that runs into a hazard.
 TEST(LevelRecordings, ADoctoredRecordingFailsNamingItsLevelAndWhy) {
   using quorvel::LevelKeys;
+  // The recording played after `frames` frames of nothing held.
+  auto waitingFirst = [](std::size_t frames) {
+    return [frames](const std::vector<LevelKeys>& f) {
+      std::vector<LevelKeys> late(frames, 0);
+      late.insert(late.end(), f.begin(), f.end());
+      return late;
+    };
+  };
   struct Case {
     const char* what;
     const char* room;
@@ -221,20 +229,8 @@ TEST(LevelRecordings, ADoctoredRecordingFailsNamingItsLevelAndWhy) {
       {"cut to half its length", "Room_C1_Lvl1",
        [](const std::vector<LevelKeys>& f) { return std::vector<LevelKeys>(f.begin(), f.begin() + f.size() / 2); },
        "does not reach the door"},
-      {"two seconds' wait at the start", "Room_C1_Lvl1",
-       [](const std::vector<LevelKeys>& f) {
-         std::vector<LevelKeys> late(60, 0);
-         late.insert(late.end(), f.begin(), f.end());
-         return late;
-       },
-       "over its gold time of 9.50 s"},
-      {"four seconds' wait at the start", "Room_C2_Lvl5",
-       [](const std::vector<LevelKeys>& f) {
-         std::vector<LevelKeys> late(120, 0);
-         late.insert(late.end(), f.begin(), f.end());
-         return late;
-       },
-       "over its silver limit of 37.20 s"},
+      {"two seconds' wait at the start", "Room_C1_Lvl1", waitingFirst(60), "over its gold time of 9.50 s"},
+      {"four seconds' wait at the start", "Room_C2_Lvl5", waitingFirst(120), "over its silver limit of 37.20 s"},
       {"running right into the first hazard", "Room_C2_Lvl1",
        [](const std::vector<LevelKeys>&) { return std::vector<LevelKeys>(300, quorvel::kKeyRight); },
        "the robot dies"},
