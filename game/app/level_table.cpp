@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -116,6 +117,23 @@ LevelReplayResult replayLevel(const std::string& contentDir, const std::string& 
   return r;
 }
 
+const char* medalOfTime(double time, double gold) {
+  return time <= gold + 1e-9 ? "gold" : time <= 1.2 * gold + 1e-9 ? "silver" : time <= 1.5 * gold + 1e-9 ? "copper" : "none";
+}
+
+std::string recordingRow(const LevelReplayResult& r, double gold) {
+  std::ostringstream out;
+  out << "| `" << r.room << "` | ";
+  if (!r.finished) {
+    out << (r.recorded ? "does not finish" : "no recording") << " | " << seconds(gold) << " | " << seconds(1.2 * gold)
+        << " | " << seconds(1.5 * gold) << " | none | |\n";
+    return out.str();
+  }
+  out << seconds(r.time) << " | " << seconds(gold) << " | " << seconds(1.2 * gold) << " | " << seconds(1.5 * gold) << " | "
+      << medalOfTime(r.time, gold) << " | " << r.deaths << " |\n";
+  return out.str();
+}
+
 std::string levelTableText(const std::string& contentDir, const std::vector<LevelReplayResult>& replays) {
   engine::Log log;
   log.setEcho(false);
@@ -171,18 +189,9 @@ std::string levelTableText(const std::string& contentDir, const std::vector<Leve
   goldWorld.log().setEcho(false);
   for (const auto& r : replays) {
     const double g = Scr_GetGoldTimes(goldWorld, levelKeyOfRoom(r.room));
-    out << "| `" << r.room << "` | ";
     ++counted;
-    if (!r.finished) {
-      out << (r.recorded ? "does not finish" : "no recording") << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | "
-          << seconds(1.5 * g) << " | none | |\n";
-      continue;
-    }
-    const double t = r.time;
-    const char* medal = t <= g + 1e-9 ? "gold" : t <= 1.2 * g + 1e-9 ? "silver" : t <= 1.5 * g + 1e-9 ? "copper" : "none";
-    if (t <= g + 1e-9) ++gold;
-    out << seconds(t) << " | " << seconds(g) << " | " << seconds(1.2 * g) << " | " << seconds(1.5 * g) << " | " << medal
-        << " | " << r.deaths << " |\n";
+    if (r.finished && std::string_view(medalOfTime(r.time, g)) == "gold") ++gold;
+    out << recordingRow(r, g);
   }
   out << "\n" << gold << " of " << counted << " recordings finish at or under the gold time.\n";
   return out.str();

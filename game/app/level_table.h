@@ -28,6 +28,11 @@ std::vector<std::string> levelRooms(const std::string& contentDir);
 // Plays one room's recording in a fresh headless run (saveDir is a scratch folder), up to its end
 // and a few frames more.
 LevelReplayResult replayLevel(const std::string& contentDir, const std::string& saveDir, const std::string& room);
+// The medal a level time earns against a gold time: "gold" at or under it, "silver" at or under
+// 1.2 times it, "copper" at or under 1.5 times it, else "none".
+const char* medalOfTime(double time, double gold);
+// The row of the recordings table for one replay, its level's gold time given (with the line's end).
+std::string recordingRow(const LevelReplayResult& r, double gold);
 // The whole docs/levels.md text for the content folder and the replays of its level rooms.
 std::string levelTableText(const std::string& contentDir, const std::vector<LevelReplayResult>& replays);
 

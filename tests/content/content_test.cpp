@@ -12,6 +12,9 @@
 #include "engine/rooms/content_check.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/game.h"
+#include "game/app/level_replay.h"
+#include "game/core/save_keys.h"
+#include "game/platformer/controller.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "support/tiled_cli.h"
@@ -94,19 +97,37 @@ std::string describe(const engine::RoomDef& d) {
   return s.str();
 }
 
-TEST(Content, EveryRoomFileOpensInTiledAndMeansTheSameThere) {
+// The room files by group, so the groups run side by side: group n (1 to kChapters) holds the
+// level rooms of chapter n, group 0 every other room (the menus, the start-up screens, ...).
+int roomGroup(const std::string& room) {
+  if (!quorvel::isLevelRoom(room)) return 0;
+  const auto n = quorvel::levelFromRoomName(room);
+  return n ? n->chapter : -1;
+}
+
+std::vector<fs::path> roomFiles() {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(kContent + "/rooms"))
+    if (e.path().extension() == ".tmj") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class ContentRoomsInTiled : public testing::TestWithParam<int> {};
+
+TEST_P(ContentRoomsInTiled, EveryRoomFileOpensInTiledAndMeansTheSameThere) {
   QUORVEL_NEED_TOOLS("tiled");
   TestWorld w;
   quorvel::registerGame(w);
   TempDir out;
   testing_support::TiledCli tiled;
   int rooms = 0;
-  for (const auto& e : fs::directory_iterator(kContent + "/rooms")) {
-    if (e.path().extension() != ".tmj") continue;
+  for (const fs::path& path : roomFiles()) {
+    const std::string name = path.stem().string();
+    if (roomGroup(name) != GetParam()) continue;
     ++rooms;
-    const std::string name = e.path().stem().string();
     SCOPED_TRACE(name);
-    const std::string src = fs::absolute(e.path()).string();
+    const std::string src = fs::absolute(path).string();
     // Tiled's own loader must take the file...
     const std::string tmx = out.path() + "/" + name + ".tmx";
     ASSERT_TRUE(tiled.run("tiled", "--export-map tmx " + testing_support::shellQuoted(src) + " " +
@@ -125,7 +146,23 @@ TEST(Content, EveryRoomFileOpensInTiledAndMeansTheSameThere) {
     ASSERT_TRUE(theirs.room) << logText(w);
     EXPECT_EQ(describe(*mine.room), describe(*theirs.room));
   }
-  EXPECT_GE(rooms, 1);
+  EXPECT_GE(rooms, 1) << "no room file in group " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ContentRoomsInTiled, testing::Range(0, quorvel::kChapters + 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("NotLevels") : "C" + std::to_string(info.param);
+                         });
+
+// The Tiled check above runs by group: every room file must fall in one of them.
+TEST(Content, EveryRoomFileIsInAGroupTheTiledCheckRuns) {
+  const std::vector<fs::path> files = roomFiles();
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& path : files) {
+    const int group = roomGroup(path.stem().string());
+    EXPECT_GE(group, 0) << path;
+    EXPECT_LE(group, quorvel::kChapters) << path;
+  }
 }
 
 }  // namespace

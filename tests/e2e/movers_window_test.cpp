@@ -106,8 +106,8 @@ class MoversWindowDriver : public engine::Instance {
     auto* p = w.first<quorvel::oPlayer>();
     auto* mover = w.first<quorvel::oSwitchMoverH>();
     out << "stage " << static_cast<int>(stage) << '\n';
-    if (p) out << "robot " << p->x << ' ' << p->y << ' ' << (p->platformTarget == mover->id()) << '\n';
-    out << "mover " << mover->x << ' ' << mover->y << '\n';
+    if (p) out << "robot " << p->x << ' ' << p->y << ' ' << (mover && p->platformTarget == mover->id()) << '\n';
+    if (mover) out << "mover " << mover->x << ' ' << mover->y << '\n';
     for (int i = 0; i < 3; ++i)
       if (auto* b = w.nth<quorvel::oPushBlock>(i)) out << "block" << i << ' ' << b->x << ' ' << b->y << '\n';
     out << "fade " << w.count<quorvel::oFadeBlock>() << ' ' << w.count<quorvel::Obj_FadeBlockPose>() << '\n';
@@ -208,6 +208,7 @@ TEST(EndToEnd, TheRobotPushesClimbsAndRidesInTheMoversRoom) {
     ASSERT_EQ(s["stage"].size(), 1u) << readAll(shot.string() + ".txt");
     EXPECT_EQ(s["stage"][0], 4) << "riding";
     ASSERT_EQ(s["robot"].size(), 3u) << "the robot died";
+    ASSERT_EQ(s["mover"].size(), 2u) << "no switch mover in the room";
     EXPECT_EQ(s["robot"][2], 1) << "stands on the switch mover";
     EXPECT_EQ(s["robot"][1], s["mover"][1] - 8);
     EXPECT_GT(s["mover"][0], 256) << "on its way right";

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "support/require.h"
 #include "support/test_world.h"
 
 using engine::Instance;
 using engine::World;
 using testing_support::RoomBuilder;
 using testing_support::TestWorld;
+using testing_support::requireFirst;
 
 namespace {
 
@@ -90,7 +94,7 @@ class WorldTest : public ::testing::Test {
 TEST_F(WorldTest, PhasesRunInOrderForEveryInstanceBeforeTheNext) {
   RoomBuilder("Room_A").place("Recorder", 0, 0, {{"tag", "a"}}).place("Recorder", 0, 0, {{"tag", "b"}}).addTo(w);
   w.start();
-  w.first<Recorder>()->timer[0] = 1;
+  requireFirst<Recorder>(w)->timer[0] = 1;
   trace_.clear();
   w.step();
   std::vector<std::string> want = {"a:begin", "b:begin", "a:timer0", "a:step", "b:step",
@@ -102,7 +106,7 @@ TEST_F(WorldTest, InstanceCreatedInStepRunsEndStepButNotStepThatFrame) {
   RoomBuilder("Room_A").place("Spawner", 0, 0).addTo(w);
   w.start();
   w.step();
-  auto* sp = w.first<Spawner>();
+  auto* sp = requireFirst<Spawner>(w);
   auto* child = w.get<Recorder>(sp->child);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->steps, 0);
@@ -114,7 +118,7 @@ TEST_F(WorldTest, InstanceCreatedInStepRunsEndStepButNotStepThatFrame) {
 TEST_F(WorldTest, DestroyRunsItsEventAndHidesAtOnce) {
   RoomBuilder("Room_A").place("Killer", 0, 0).place("Recorder", 0, 0).addTo(w);
   w.start();
-  auto id = w.first<Recorder>()->id();
+  auto id = requireFirst<Recorder>(w)->id();
   trace_.clear();
   w.step();
   EXPECT_EQ(trace_.front(), "r:begin");
@@ -128,7 +132,7 @@ TEST_F(WorldTest, DestroyRunsItsEventAndHidesAtOnce) {
 TEST_F(WorldTest, TimerTable) {
   RoomBuilder("Room_A").place("Recorder", 0, 0).addTo(w);
   w.start();
-  auto* r = w.first<Recorder>();
+  auto* r = requireFirst<Recorder>(w);
   struct Case {
     double value;
     bool rearm;
@@ -159,7 +163,7 @@ TEST_F(WorldTest, TimerTable) {
 TEST_F(WorldTest, DeactivatedInstancesKeepFieldsAndTimers) {
   RoomBuilder("Room_A").place("Recorder", 0, 0).addTo(w);
   w.start();
-  auto* r = w.first<Recorder>();
+  auto* r = requireFirst<Recorder>(w);
   r->timer[1] = 5;
   r->param = 42;
   w.step();
@@ -177,9 +181,9 @@ TEST_F(WorldTest, DeactivatedInstancesKeepFieldsAndTimers) {
 
 TEST_F(WorldTest, ParameterBlocksApplyAfterCreateAndAreSeenByTimers) {
   RoomBuilder("Room_A").place("Recorder", 0, 0, {{"param", 9.0}}).addTo(w);
-  w.setRoomCreationCode("Room_A", [](World& world) { world.first<Recorder>()->timer[0] = 1; });
+  w.setRoomCreationCode("Room_A", [](World& world) { requireFirst<Recorder>(world)->timer[0] = 1; });
   w.start();
-  auto* r = w.first<Recorder>();
+  auto* r = requireFirst<Recorder>(w);
   EXPECT_EQ(r->seenInCreate, 0);
   EXPECT_EQ(r->param, 9);
   w.step();
@@ -216,7 +220,7 @@ TEST_F(WorldTest, PersistentRoomRoundTripKeepsStateAndRunsRoomStartOnly) {
   RoomBuilder("Room_P").persistent().place("Recorder", 0, 0, {{"tag", "p"}}).addTo(w);
   RoomBuilder("Room_B").addTo(w);
   w.start();
-  auto* r = w.first<Recorder>();
+  auto* r = requireFirst<Recorder>(w);
   auto id = r->id();
   r->param = 77;
   r->timer[2] = 3;
@@ -241,7 +245,7 @@ TEST_F(WorldTest, RoomPersistenceSwitchedWhileTheRoomRuns) {
   RoomBuilder("Room_B").addTo(w);
   w.start();
   EXPECT_FALSE(w.roomPersistent());
-  auto id = w.first<Recorder>()->id();
+  auto id = requireFirst<Recorder>(w)->id();
   w.get<Recorder>(id)->param = 41;
   w.view().x = 123;
   w.view().y = 45;
@@ -269,7 +273,7 @@ TEST_F(WorldTest, RoomPersistenceSwitchedWhileTheRoomRuns) {
   w.step();
   EXPECT_EQ(w.find(id), nullptr);
   ASSERT_TRUE(w.exists<Recorder>());
-  EXPECT_EQ(w.first<Recorder>()->param, 5) << "a fresh instance from the layout";
+  EXPECT_EQ(requireFirst<Recorder>(w)->param, 5) << "a fresh instance from the layout";
 }
 
 TEST_F(WorldTest, PersistentInstancesTravelAndGameRestartEndsThem) {
@@ -342,12 +346,12 @@ TEST_F(WorldTest, QueriesIncludeDescendantsAndSkipInactive) {
   w.start();
   EXPECT_EQ(w.count<Base>(), 3);
   EXPECT_EQ(w.count<Child>(), 2);
-  EXPECT_EQ(w.first<Base>()->x, 10);
+  EXPECT_EQ(requireFirst<Base>(w)->x, 10);
   EXPECT_EQ(w.nth<Base>(1)->x, 50);
   EXPECT_EQ(w.nearest<Base>(60, 0)->x, 50);
   EXPECT_EQ(w.furthest(w.kinds().id<Base>(), 0, 0)->x, 100);
-  w.deactivate(*w.first<Base>());
-  EXPECT_EQ(w.first<Child>()->x, 100);
+  w.deactivate(*requireFirst<Base>(w));
+  EXPECT_EQ(requireFirst<Child>(w)->x, 100);
   EXPECT_EQ(w.count<Base>(), 2);
   w.deactivateKind(w.kinds().id<Base>());
   EXPECT_EQ(w.randomInstance(w.kinds().id<Base>()), nullptr);
@@ -362,7 +366,7 @@ TEST_F(WorldTest, ActivatedDuringAPhaseJoinsFromTheNextPhase) {
   w.kinds().add<Waker>("Waker");
   RoomBuilder("Room_A").place("Waker", 0, 0).place("Recorder", 0, 0).addTo(w);
   w.start();
-  w.deactivate(*w.first<Recorder>());
+  w.deactivate(*requireFirst<Recorder>(w));
   trace_.clear();
   w.step();
   EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "r:begin"), 0);
@@ -397,8 +401,8 @@ TEST_F(WorldTest, MadeOrWokenWhileDrawingJoinsFromTheNextDrawPhase) {
     w.with<Recorder>([&](Recorder& r) {
       if (r.tag == "made") w.destroy(&r);
     });
-    w.deactivate(*w.first<Recorder>());
-    auto* maker = w.first<DrawMaker>();
+    w.deactivate(*requireFirst<Recorder>(w));
+    auto* maker = requireFirst<DrawMaker>(w);
     maker->armed = true;
     maker->inRoom = inRoom;
     trace_.clear();
@@ -415,16 +419,20 @@ TEST_F(WorldTest, MadeOrWokenWhileDrawingJoinsFromTheNextDrawPhase) {
 TEST_F(WorldTest, MotionCouplesSpeedDirectionAndComponents) {
   RoomBuilder("Room_A").place("Quiet", 0, 0).addTo(w);
   w.start();
-  auto* q = w.first<Quiet>();
+  auto* q = requireFirst<Quiet>(w);
   q->motionSet(90, 4);
   EXPECT_NEAR(q->vspeed(), -4, 1e-9);
   EXPECT_NEAR(q->hspeed(), 0, 1e-9);
   q->setHspeed(3);
   EXPECT_NEAR(q->speed(), 5, 1e-9);
+  // (3, -4) on screen is up and to the right: atan(4/3) counter-clockwise from east.
+  const double upRight = std::atan2(4.0, 3.0) * 180 / std::numbers::pi;
+  EXPECT_NEAR(q->direction(), upRight, 1e-9);
   q->setSpeed(0);
-  EXPECT_NEAR(q->direction(), q->direction(), 0);
+  EXPECT_NEAR(q->direction(), upRight, 1e-9) << "speed 0 keeps the direction";
   q->setSpeed(2);
-  EXPECT_NEAR(std::hypot(q->hspeed(), q->vspeed()), 2, 1e-9) << "direction survived speed 0";
+  EXPECT_NEAR(q->hspeed(), 1.2, 1e-9) << "direction survived speed 0";
+  EXPECT_NEAR(q->vspeed(), -1.6, 1e-9) << "direction survived speed 0";
   q->setSpeed(0);
   q->gravity = 0.5;
   w.step();

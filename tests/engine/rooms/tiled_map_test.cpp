@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/rooms/rooms.h"
+#include "support/require.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -13,6 +14,7 @@ using engine::rooms::loadRoomText;
 using engine::rooms::RoomLoad;
 using testing_support::TempDir;
 using testing_support::TestWorld;
+using testing_support::requireFirst;
 
 namespace {
 
@@ -447,7 +449,7 @@ TEST_F(TiledMapTest, WorldLoadsRoomFilesOnDemandAndSurvivesBadOnes) {
   w.step();  // starts the first room of the order
   EXPECT_EQ(w.roomName(), "Room_A");
   ASSERT_NE(w.first<Probe>(), nullptr);
-  EXPECT_EQ(w.first<Probe>()->Speed, 9);
+  EXPECT_EQ(requireFirst<Probe>(w)->Speed, 9);
 
   // Missing, damaged and invalid rooms: logged, false, and the game stays where it is.
   for (const char* bad : {"Room_Missing", "Room_Bad", "Room_Broken", "../Room_A", ""}) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/services/services.h"
+#include "support/require.h"
 #include "support/test_world.h"
 
 using engine::AsyncEvent;
@@ -34,7 +35,7 @@ struct ServicesWorld : TestWorld {
     kinds().add<Listener>("Listener");
     RoomBuilder("Room_A").place("Listener", 0, 0).addTo(*this);
     start();
-    listener = first<Listener>();
+    listener = testing_support::requireFirst<Listener>(*this);
   }
 };
 

@@ -11,12 +11,14 @@
 #include "game/core/core_hooks.h"
 #include "game/core/god.h"
 #include "game/core/globals.h"
+#include "support/require.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
 using quorvel::GameSession;
 using quorvel::Obj_God;
 using testing_support::RoomBuilder;
+using testing_support::requireFirst;
 
 namespace {
 
@@ -53,7 +55,7 @@ TEST(Session, OpenFromTheControllersCreationUntilItIsGone) {
   EXPECT_EQ(s->CurrentChapter, 1);
   EXPECT_EQ(s->OnePlayer_GameMode, "Story");
 
-  w.destroy(w.first<Obj_God>());
+  w.destroy(requireFirst<Obj_God>(w));
   EXPECT_EQ(quorvel::session(w), nullptr) << "a destroyed controller closes it at once";
 }
 

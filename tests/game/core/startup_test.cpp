@@ -28,8 +28,11 @@
 #include "game/core/text.h"
 #include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
+#include "support/require.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+
+using testing_support::requireFirst;
 
 namespace svc = engine::services;
 using engine::ValueMap;
@@ -430,7 +433,7 @@ TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
   w.press(engine::input::key::Enter);
   EXPECT_EQ(w.roomName(), "Room_Menu");
   EXPECT_EQ(w.saveOnDisk()->numberOr("Sys_Lang", -1), 3);
-  EXPECT_EQ(w.first<Obj_God>()->session().MenuSection, 1);
+  EXPECT_EQ(requireFirst<Obj_God>(w)->session().MenuSection, 1);
   EXPECT_FALSE(w.exists<Obj_Mesg_GameFirstTime>());
 }
 
@@ -448,7 +451,7 @@ TEST(StartUp, TheWelcomeDecisionByPlatform) {
     w.save().set("Sys_WelcomeMessageFull", 0);
     quorvel::Scr_WelcomeDecision(w);
     ASSERT_TRUE(w.exists<Obj_God>());
-    EXPECT_EQ(w.first<Obj_God>()->depth, Obj_God::kDepth);
+    EXPECT_EQ(requireFirst<Obj_God>(w)->depth, Obj_God::kDepth);
     w.step();
     // On Android the controller's dialog keeps the game in the first room.
     EXPECT_EQ(w.roomName(), p == svc::PlatformKind::Android ? "Room_LangPick" : "Room_Menu");
@@ -662,7 +665,7 @@ TEST(StartUp, AFirstStartThroughTheKeys) {
     if (c.platform == svc::PlatformKind::Android) {
       // The phone services' offer, in French; NO goes on to the menu and leaves the first-time
       // flag, so turning the services on later offers them again.
-      EXPECT_EQ(w.first<Obj_God>()->cloud_message, quorvel::Scr_Trans_GooglePlayMessaged(w, -1));
+      EXPECT_EQ(requireFirst<Obj_God>(w)->cloud_message, quorvel::Scr_Trans_GooglePlayMessaged(w, -1));
       EXPECT_EQ(w.labels(), (std::vector<std::string>{quorvel::Scr_Trans_GooglePlayMessaged(w, 8),
                                                       quorvel::Scr_Trans_GooglePlayMessaged(w, 7)}));
       EXPECT_EQ(w.widget()->horz, 0) << "NO starts selected";

@@ -5,6 +5,9 @@
 #include "game/platformer/camera.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST(HazardKills, TheSecondKillerInAFrameFindsNoRobot) {
   quorvel::Scr_CrushKill(w, *robot);
   if (auto* again = quorvel::livingRobot(w)) quorvel::Scr_BurnKill(w, *again);
   EXPECT_EQ(w.count("Obj_PlayerDie"), 1);
-  EXPECT_EQ(w.first<Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<Obj_PlayerDie>(w)->Type, "CrushSound");
   EXPECT_EQ(w.count("oParticle"), 0);
 }
 
@@ -82,8 +85,8 @@ TEST(HazardKills, BloodFromTheFramesStartDustFromTheBoxBottom) {
     EXPECT_NEAR(b->ystart, 200, 12);
     EXPECT_EQ(b->depth, 10);
   }
-  EXPECT_EQ(w.first<Obj_PlayerDie>()->x, 260);
-  EXPECT_EQ(w.first<Obj_PlayerDie>()->y, 230);
+  EXPECT_EQ(requireFirst<Obj_PlayerDie>(w)->x, 260);
+  EXPECT_EQ(requireFirst<Obj_PlayerDie>(w)->y, 230);
 
   PlayerWorld b;
   b.enterRoom();

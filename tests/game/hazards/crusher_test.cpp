@@ -18,8 +18,11 @@
 #include "game/platformer/player.h"
 #include "game/platformer/push_block.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -63,7 +66,7 @@ struct Plan {
     w.addRoom(def);
     w.setRoomOrder({def.name});
     w.start();
-    return w.first<Obj_Enemy8>();
+    return requireFirst<Obj_Enemy8>(w);
   }
 };
 
@@ -168,7 +171,7 @@ TEST(Crusher, KillsOnlyWithItsFace) {
     s.w.robot(400, 424);
     ASSERT_TRUE(s.w.pumpUntil([&] { return s.w.robotOrNull() == nullptr; }, 100));
     ASSERT_EQ(s.w.count("Obj_PlayerDie"), 1);
-    EXPECT_EQ(s.w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+    EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(s.w)->Type, "CrushSound");
     EXPECT_GT(s.w.count("oBlood"), 0);
     s.w.step();
     EXPECT_EQ(s.c->x, 200) << "back at its place once the robot is gone";
@@ -320,7 +323,7 @@ TEST(AimingTurret, AimsFiresWithinRangeAndReloads) {
   w.step();
   EXPECT_NEAR(t->image_angle, engine::pointDirection(100, 150, p->x, p->y), 1e-9);
   ASSERT_EQ(w.count<Obj_Enemy9_Bullet>(), 1) << "185 px from its box";
-  auto* b = w.first<Obj_Enemy9_Bullet>();
+  auto* b = requireFirst<Obj_Enemy9_Bullet>(w);
   EXPECT_EQ(b->depth, Obj_Enemy9::kBulletDepth);
   EXPECT_NEAR(engine::pointDistance(100, 150, b->xstart, b->ystart), 16, 1e-9);
   EXPECT_NEAR(b->direction(), t->image_angle, 1e-9);
@@ -428,7 +431,7 @@ TEST(SniperEye, ShootsOneHundredAndTwelveStepsAfterItIsFullyOpen) {
   EXPECT_EQ(s.eye->YDead, 200);
   EXPECT_EQ(s.eye->Charge, 0);
   EXPECT_EQ(s.w.count("Obj_PlayerDie"), 1);
-  EXPECT_EQ(s.w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(s.w)->Type, "CrushSound");
   s.w.step();
   EXPECT_EQ(s.eye->State, "Idle") << "no robot: closed";
   EXPECT_EQ(s.eye->image_index, 0);

@@ -11,6 +11,9 @@
 #include "engine/base/mathutil.h"
 #include "engine/rooms/rooms.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -139,7 +142,7 @@ TEST(Dasher, CrushesTheRobotOnTouchRunningOrWaiting) {
     w.robot(running ? 200 : 120, 292);
     w.stepN(running ? 60 : 2);
     ASSERT_EQ(w.count("Obj_PlayerDie"), 1);
-    EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+    EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound");
     EXPECT_EQ(w.robotOrNull(), nullptr);
     if (running) {
       EXPECT_GT(d->x, 200);
@@ -305,7 +308,7 @@ TEST(OrbSpinner, OrbsOfOneSpinnerTurnTogetherAndSpinnersMayTurnOppositeWays) {
   }
   EXPECT_EQ(turns.size(), 2u);
   // The bearing moves by the turn each frame.
-  auto* s = w.first<Obj_Enemy6>();
+  auto* s = requireFirst<Obj_Enemy6>(w);
   Obj_Enemy6_Orb* o = nullptr;
   w.with<Obj_Enemy6_Orb>([&](Obj_Enemy6_Orb& orb) {
     if (!o && orb.Lanzador == s->id()) o = &orb;
@@ -330,7 +333,7 @@ TEST(OrbSpinner, TheBodyAndTheOrbsCrushTheRobot) {
     int frames = 0;
     while (w.robotOrNull() && frames < 400) w.step(), ++frames;
     ASSERT_EQ(w.count("Obj_PlayerDie"), 1);
-    EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+    EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound");
     if (body) {
       EXPECT_LE(frames, 1);
     } else {

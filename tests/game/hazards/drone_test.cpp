@@ -13,6 +13,9 @@
 #include "game/hazards/conventions.h"
 #include "game/hazards/crusher.h"
 #include "game/platformer/death_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST(DroneTerminal, LaunchesOneDroneAboveItselfWhileTheRobotIsNear) {
     const bool launches = gap < 250;
     ASSERT_EQ(w.count("Obj_GuidedTurret"), launches ? 1 : 0) << gap;
     if (!launches) continue;
-    auto* d = w.first<Obj_GuidedTurret>();
+    auto* d = requireFirst<Obj_GuidedTurret>(w);
     EXPECT_EQ(d->xstart, 400);
     EXPECT_EQ(d->ystart, 268);
     EXPECT_EQ(d->depth, -2000);
@@ -73,7 +76,7 @@ TEST(DroneTerminal, TwoTerminalsNeverHaveTwoDronesOutAndNoneLaunchesWithoutARobo
     ASSERT_EQ(w.count("Obj_GuidedTurret"), 1) << f;
   }
   // A drone lost is replaced at once, by either terminal.
-  w.destroy(w.first<Obj_GuidedTurret>());
+  w.destroy(requireFirst<Obj_GuidedTurret>(w));
   w.step();
   EXPECT_EQ(w.count("Obj_GuidedTurret"), 1);
   // A death ends it, and none comes while the robot is gone.

@@ -16,6 +16,9 @@
 #include "game/platformer/death_fixture.h"
 #include "game/platformer/guns.h"
 #include "game/platformer/reality.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -292,7 +295,7 @@ TEST(EyeBullets, OneThatHitsTheRobotKillsItAndGoesWithoutDustOrSplit) {
   EXPECT_EQ(w.count("oParticle"), 0);
   EXPECT_EQ(w.count("oBlood"), 40);
   ASSERT_EQ(w.count("Obj_PlayerDie"), 1);
-  EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound");
 }
 
 TEST(EyeBullets, AColourTheEyesDoNotUseFliesAsGreenWithAWarning) {
@@ -320,7 +323,7 @@ TEST(BlueSplinters, FallInAnArcAndCrushTheRobotTheyTouch) {
   EXPECT_FALSE(w.find(id));
   EXPECT_EQ(w.count("oBlood"), 25);  // the standard crush at the medium setting
   ASSERT_EQ(w.count("Obj_PlayerDie"), 1);
-  EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound");
 }
 
 TEST(BlueSplinters, BurstIntoDustOnTheFloorAndNeverSplitAgain) {

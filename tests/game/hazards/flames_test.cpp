@@ -10,6 +10,9 @@
 #include "game/hazards/conventions.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -49,7 +52,7 @@ TEST(ShockWave, Lives76StepsAndCrushesAtAnyAlpha) {
   r.w.step();
   EXPECT_NEAR(wave->image_alpha, 0.025, 1e-9);
   EXPECT_FALSE(r.robotAlive());
-  EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "CrushSound");
   EXPECT_EQ(r.w.count("oBlood"), 40);
   r.w.step();
   EXPECT_EQ(r.w.find(id), nullptr) << "gone after its 76th step";
@@ -59,7 +62,7 @@ TEST(ShockWave, TheGeneratorMakesOneWaveAtOnceAndOneEvery120Frames) {
   FlameRoom r;
   auto* gen = r.w.create<quorvel::Obj_GeneradorOndaExplosiva>(500, 200);
   ASSERT_EQ(r.w.count("Obj_OndaExplosiva"), 1);
-  EXPECT_EQ(r.w.first<Obj_OndaExplosiva>()->depth, -120);
+  EXPECT_EQ(requireFirst<Obj_OndaExplosiva>(r.w)->depth, -120);
   r.w.stepN(76);
   EXPECT_EQ(r.w.count("Obj_OndaExplosiva"), 0);
   r.w.stepN(43);
@@ -123,7 +126,7 @@ TEST(FlameThrower, FlamesBurnTheRobotAndVanishWithoutOne) {
   EXPECT_EQ(flame->depth, -119);
   EXPECT_NEAR(flame->hspeed(), 9, 1e-9);
   EXPECT_TRUE(r.w.pumpUntil([&] { return !r.robotAlive(); }, 30));
-  EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "BurnSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "BurnSound");
   std::vector<engine::InstanceId> flying;
   for (auto* f : r.w.all(r.w.kinds().id<Obj_Flame>())) flying.push_back(f->id());
   ASSERT_FALSE(flying.empty());
@@ -164,7 +167,7 @@ TEST(AcidGun, FiresAt22FramesThenEvery180MirroredToTheLeft) {
       r.w.step();
       const int n = r.w.count("Obj_AcidGun_Bullet");
       if (n > before && f == 22) {
-        const auto* blob = r.w.first<Obj_AcidGun_Bullet>();
+        const auto* blob = requireFirst<Obj_AcidGun_Bullet>(r.w);
         EXPECT_NEAR(blob->xstart, 1000 + (mirror == 1 ? -13 : 13), 1e-9) << mirror;
         EXPECT_NEAR(blob->ystart, 197, 1e-9);
         EXPECT_NEAR(blob->hspeed(), mirror == 1 ? -8 : 8, 1e-9);
@@ -186,7 +189,7 @@ TEST(AcidGun, AFlatLandingLeavesAPuddleThatSettlesFadesAndBurns) {
   blob->setVspeed(2);
   ASSERT_TRUE(r.w.pumpUntil([&] { return r.w.count("Obj_AcidGun_Residuo") > 0; }, 30));
   EXPECT_EQ(r.w.count("Obj_AcidGun_Bullet"), 0);
-  auto* puddle = r.w.first<Obj_AcidGun_Residuo>();
+  auto* puddle = requireFirst<Obj_AcidGun_Residuo>(r.w);
   EXPECT_EQ(puddle->image_angle, 90);
   r.w.step();
   const engine::BBox b = r.w.bbox(*puddle);
@@ -207,7 +210,7 @@ TEST(AcidGun, AFlatLandingLeavesAPuddleThatSettlesFadesAndBurns) {
   r2.w.robot(500, kStand);
   r2.w.step();
   EXPECT_FALSE(r2.robotAlive());
-  EXPECT_EQ(r2.w.first<quorvel::Obj_PlayerDie>()->Type, "BurnSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r2.w)->Type, "BurnSound");
   EXPECT_EQ(r2.w.count("oParticle"), 22);
 }
 
@@ -219,7 +222,7 @@ TEST(AcidGun, ABlobBurnsTheRobotFliesOnAndOddPuddlesStayPut) {
   auto* blob = r.w.create<Obj_AcidGun_Bullet>(1000, kStand - 40);
   blob->setVspeed(3);
   ASSERT_TRUE(r.w.pumpUntil([&] { return !r.robotAlive(); }, 30));
-  EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "BurnSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "BurnSound");
   EXPECT_TRUE(blob->alive());
   EXPECT_TRUE(r.w.pumpUntil([&] { return r.w.count("Obj_AcidGun_Residuo") > 0; }, 30));
 

@@ -13,6 +13,9 @@
 #include "game/hazards/conventions.h"
 #include "game/platformer/checkpoints.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -108,32 +111,45 @@ TEST(EchoGhost, CatchesARobotOnItsOwnPath) {
     ASSERT_EQ(r.w.robotOrNull(), nullptr);
     EXPECT_LE(f - 1, c.byFrame);
     ASSERT_EQ(r.w.count("Obj_PlayerDie"), 1);
-    EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+    EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "CrushSound");
     EXPECT_EQ(r.ghost(), nullptr);
     EXPECT_TRUE(r.gen->CanCreate);
     EXPECT_TRUE(r.gen->PlayerData.empty());
   }
 }
 
-// A robot coming within 60 px of a checkpoint ends the ghost; the generator beside it records
-// again at its next step.
+// A robot coming within 60 px of a checkpoint ends the ghost, one not yet reached or the one it
+// has reached already (the flag it respawns at); the generator beside it records again at its
+// next step.
 TEST(EchoGhost, ACheckpointEndsTheGhostAndTheGeneratorRecordsAgain) {
-  GhostRoom r(300, 100);
-  r.w.create<quorvel::Obj_CheckPointOff>(420, kFloorTop - 32);
-  double x = 100;
-  int f = 0;
-  while (!r.ghost() && f < 100) r.stepAt(x += 3), ++f;
-  ASSERT_NE(r.ghost(), nullptr);
-  while (r.ghost() && f < 200) r.stepAt(x += 3), ++f;
-  ASSERT_EQ(r.ghost(), nullptr);
-  // The checkpoint's corner (420, 268) is under 60 px from the robot, and was not a step before.
-  EXPECT_LT(engine::pointDistance(x, kStand, 420, kFloorTop - 32), 60);
-  EXPECT_GE(engine::pointDistance(x - 3, kStand, 420, kFloorTop - 32), 60);
-  EXPECT_NE(r.w.robotOrNull(), nullptr);
-  EXPECT_TRUE(r.gen->CanCreate);
-  r.stepAt(x += 3);
-  EXPECT_TRUE(r.gen->recording());
-  EXPECT_EQ(r.gen->PosRegister, 1);
+  struct Case {
+    const char* kind;
+    std::function<void(PlayerWorld&, double, double)> place;
+  } cases[] = {
+      {"Obj_CheckPointOff", [](PlayerWorld& w, double x, double y) { w.create<quorvel::Obj_CheckPointOff>(x, y); }},
+      {"Obj_CheckPointOn", [](PlayerWorld& w, double x, double y) { w.create<quorvel::Obj_CheckPointOn>(x, y); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GhostRoom r(300, 100);
+    c.place(r.w, 420, kFloorTop - 32);
+    ASSERT_EQ(r.w.count(c.kind), 1);
+    double x = 100;
+    int f = 0;
+    while (!r.ghost() && f < 100) r.stepAt(x += 3), ++f;
+    ASSERT_NE(r.ghost(), nullptr);
+    while (r.ghost() && f < 200) r.stepAt(x += 3), ++f;
+    ASSERT_EQ(r.ghost(), nullptr);
+    // The checkpoint's corner (420, 268) is under 60 px from the robot, and was not a step before.
+    EXPECT_LT(engine::pointDistance(x, kStand, 420, kFloorTop - 32), 60);
+    EXPECT_GE(engine::pointDistance(x - 3, kStand, 420, kFloorTop - 32), 60);
+    EXPECT_NE(r.w.robotOrNull(), nullptr);
+    EXPECT_EQ(r.w.count(c.kind), 1) << "still there: the ghost did not end by passing it";
+    EXPECT_TRUE(r.gen->CanCreate);
+    r.stepAt(x += 3);
+    EXPECT_TRUE(r.gen->recording());
+    EXPECT_EQ(r.gen->PosRegister, 1);
+  }
 }
 
 // Two generators near the robot never have two ghosts at once.

@@ -14,6 +14,9 @@
 #include "game/hazards/conventions.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -71,7 +74,7 @@ TEST(LaserTurret, CastsAlongTheAimBeforeTheTurnAndKillsWithLaserBlood) {
     EXPECT_FALSE(r.robotAlive());
     EXPECT_EQ(r.w.count("oBlood"), 50);
     ASSERT_EQ(r.w.count("Obj_PlayerDie"), 1);
-    EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+    EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "CrushSound");
   }
   {
     LaserRoom r(600);
@@ -175,7 +178,7 @@ TEST(ThunderPort, StrikesWithinABoxGapOf110DuringItsActiveWindow) {
     r.w.step();
     EXPECT_EQ(r.robotAlive(), gap > 110) << gap;
     if (gap > 110) continue;
-    EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "BurnSound");
+    EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "BurnSound");
     EXPECT_EQ(r.w.count("oParticle"), 22);
     EXPECT_EQ(r.port->PointX, 300 + 15 + gap + 8);
     EXPECT_EQ(r.port->time, 11) << "drawn once already";
@@ -292,7 +295,7 @@ TEST(HyperLaser, BurnsARobotInTheBeamOnlyWhileFiring) {
   EXPECT_EQ(bars[0]->y, 500 - 28);
   r.w.step();
   EXPECT_FALSE(quorvel::livingRobot(r.w));
-  EXPECT_EQ(r.w.first<quorvel::Obj_PlayerDie>()->Type, "BurnSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(r.w)->Type, "BurnSound");
   EXPECT_EQ(r.w.count("oParticle"), 25);
 }
 

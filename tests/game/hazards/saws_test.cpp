@@ -10,6 +10,9 @@
 #include "game/platformer/particles.h"
 #include "game/platformer/push_block.h"
 #include "game/platformer/player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -255,7 +258,7 @@ TEST(SpikesAndLava, PoppingSpikesKillOnlyWhileOut) {
   spikes->image_index = 3;
   w.step();
   EXPECT_EQ(w.robotOrNull(), nullptr);
-  EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound");
 }
 
 }  // namespace

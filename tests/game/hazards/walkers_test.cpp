@@ -11,6 +11,9 @@
 #include "game/platformer/particles.h"
 #include "game/platformer/player_fixture.h"
 #include "game/platformer/push_block.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST(Walker, StompFromAboveOrDieFromTheSide) {
       EXPECT_TRUE(e->alive()) << c.what;
       EXPECT_EQ(quorvel::livingRobot(w), nullptr) << c.what;
       ASSERT_EQ(w.count("Obj_PlayerDie"), 1) << c.what;
-      EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound") << c.what;
+      EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound") << c.what;
       EXPECT_EQ(w.count("oBlood"), 40) << c.what;
       EXPECT_EQ(enemiesKilled(w), 4) << c.what;
     }
@@ -391,7 +394,7 @@ TEST(Enemies, TheirBodiesCrushTheRobot) {
     w.robot((box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
     w.step();
     EXPECT_EQ(w.count("Obj_PlayerDie"), c.kills ? 1 : 0) << c.kind;
-    if (c.kills) EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound") << c.kind;
+    if (c.kills) EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound") << c.kind;
   }
 }
 

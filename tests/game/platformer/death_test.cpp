@@ -10,6 +10,9 @@
 #include "game/core/save_keys.h"
 #include "game/platformer/death.h"
 #include "death_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -40,12 +43,12 @@ TEST(Death, TheMarkersTimelineFromDeathToRespawnAtTheLastCheckpoint) {
   p->x = 500;
   w.step();
   ASSERT_EQ(w.count("Obj_Respawn"), 1);
-  const Obj_Respawn* point = w.first<Obj_Respawn>();
+  const Obj_Respawn* point = requireFirst<Obj_Respawn>(w);
   EXPECT_EQ(point->x, 316);
   EXPECT_EQ(point->y, 304);
   w.create<FakeRealityOverlay>(0, 0);
   // Far from the view the respawn point is culled; the respawn must still find it.
-  w.deactivate(*w.first<Obj_Respawn>());
+  w.deactivate(*requireFirst<Obj_Respawn>(w));
   w.spikeUnderRobot();
 
   auto& audio = *w.sounds;
@@ -228,9 +231,9 @@ TEST(Checkpoints, TheLastOnePassedHoldsTheOneFlagAndRespawnPoint) {
   w.step();
   EXPECT_EQ(w.count("Obj_CheckPointOff"), 0);
   ASSERT_EQ(w.count("Obj_CheckPointOn"), 1);
-  EXPECT_EQ(w.first<Obj_CheckPointOn>()->x, 400);
+  EXPECT_EQ(requireFirst<Obj_CheckPointOn>(w)->x, 400);
   ASSERT_EQ(w.count("Obj_Respawn"), 1);
-  EXPECT_EQ(w.first<Obj_Respawn>()->x, 416);
+  EXPECT_EQ(requireFirst<Obj_Respawn>(w)->x, 416);
   // A checkpoint that a robot reaches anew does not put the robot back to it while it lives.
   EXPECT_EQ(w.robotOrNull(), p);
 }

@@ -16,6 +16,9 @@
 #include "game/platformer/devices.h"
 #include "game/platformer/particles.h"
 #include "death_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -106,7 +109,7 @@ TEST(Spring, ThrowsTheRobotTowardItsFaceByRotationGravityAndZone) {
     if (!std::isnan(c.wantV)) EXPECT_NEAR(p->v, c.wantV, 1e-9) << what;
     if (!std::isnan(c.wantH)) EXPECT_NEAR(p->h, c.wantH, 1e-9) << what;
     else EXPECT_EQ(p->h, 0) << what << ": a vertical throw leaves h alone";
-    EXPECT_TRUE(w.first<quorvel::oCamera>()->screenShake) << what;
+    EXPECT_TRUE(requireFirst<quorvel::oCamera>(w)->screenShake) << what;
     EXPECT_EQ(w.sounds->count("S_Saltador"), 1) << what;
     EXPECT_EQ(w.count("oParticle"), 8) << what;
     w.with<quorvel::oParticle>([&](quorvel::oParticle& d) {
@@ -185,7 +188,7 @@ TEST(Spring, ThrowsAPushBlockAndMovesTheRobotOnItsThrownSide) {
     // Vertically his own motion of a pixel or two may come in the same frame.
     EXPECT_NEAR(p->y - y0, c.dy, 3) << c.angle;
     EXPECT_EQ(w.sounds->count("S_Saltador"), 0) << c.angle;
-    EXPECT_FALSE(w.first<quorvel::oCamera>()->screenShake) << c.angle;
+    EXPECT_FALSE(requireFirst<quorvel::oCamera>(w)->screenShake) << c.angle;
     EXPECT_EQ(w.count("oParticle"), 8) << c.angle;
   }
 }

@@ -16,6 +16,9 @@
 #include "game/platformer/particles.h"
 #include "game/platformer/pause_menu.h"
 #include "level_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -375,7 +378,7 @@ TEST(LevelCulling, ThePauseFreezesEverythingButTheControllersAndTheControllerIts
   EXPECT_TRUE(w.god->active());
   // Resuming is the pause menu's: it wakes the level and runs the controller's pass.
   w.activateAll();
-  w.destroy(w.first<quorvel::Obj_PauseMenu>());
+  w.destroy(requireFirst<quorvel::Obj_PauseMenu>(w));
   c->ActivateAroundView();
   EXPECT_TRUE(w.first(w.kinds().find("Obj_Sierra")));
 }
@@ -414,7 +417,7 @@ TEST(LevelHud, DeathsClockAndScrewsAndTheGunOnlyWithRounds) {
     return false;
   };
   EXPECT_FALSE(gunDrawn());
-  auto* p = w.first<quorvel::oPlayer>();
+  auto* p = requireFirst<quorvel::oPlayer>(w);
   p->Gun = quorvel::GunKind::Shotgun;
   p->Bullets = 0;
   w.step();

@@ -10,6 +10,9 @@
 #include "engine/core/room.h"
 #include "engine/input/keys.h"
 #include "player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -31,7 +34,7 @@ Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y,
   w.addRoom(room);
   w.setRoomOrder({"Room_OneWay"});
   w.start();
-  return w.first<Obj_PlataformaAtravesable>();
+  return requireFirst<Obj_PlataformaAtravesable>(w);
 }
 
 engine::BBox box(PlayerWorld& w, oPlayer* p) { return w.bbox(*p); }

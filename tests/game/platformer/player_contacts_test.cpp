@@ -10,6 +10,9 @@
 #include "game/platformer/devices.h"
 #include "game/platformer/particles.h"
 #include "player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(PlayerContacts, EachDeadlyKindKillsByItsKind) {
     EXPECT_EQ(t.marker()->Type, c.type) << c.kind;
     EXPECT_EQ(t.marker()->x, x0);
     EXPECT_EQ(t.marker()->y, y0);
-    EXPECT_TRUE(t.w.first<quorvel::oCamera>()->screenShake);
+    EXPECT_TRUE(requireFirst<quorvel::oCamera>(t.w)->screenShake);
     if (std::string(c.type) == "CrushSound") {
       EXPECT_EQ(t.w.count("oBlood"), 40) << c.kind;
       t.w.with<quorvel::oBlood>([&](quorvel::oBlood& b) {
@@ -85,7 +88,7 @@ TEST(PlayerContacts, SeveralDeadlyContactsMakeOneDeath) {
 
 TEST(PlayerContacts, AnArrowStuckInAWallIsHarmless) {
   Touching t({"Obj_Arrow"});
-  auto* arrow = t.w.first<quorvel::Obj_Arrow>();
+  auto* arrow = requireFirst<quorvel::Obj_Arrow>(t.w);
   // Its own shape, which turns about its centre as it flies, kept on the robot.
   arrow->mask_index = engine::kNoSprite;
   auto onRobot = [&] {
@@ -145,7 +148,7 @@ TEST(PlayerKeys, RSelfDestructsWithRedBlood) {
   w.step();
   EXPECT_EQ(w.robotOrNull(), nullptr);
   ASSERT_EQ(w.count("Obj_PlayerDie"), 1);
-  EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(requireFirst<quorvel::Obj_PlayerDie>(w)->Type, "CrushSound");
   EXPECT_EQ(w.count("oBlood"), 40);
   w.with<quorvel::oBlood>([](quorvel::oBlood& b) { EXPECT_EQ(b.col, 255); });
 }
@@ -179,8 +182,8 @@ TEST(PlayerKeys, TheDebugTeleportMovesTheRobotAndTheRespawnPoint) {
   w.stepN(2);
   EXPECT_EQ(p->x, 640);
   EXPECT_EQ(p->y, 128);
-  EXPECT_EQ(w.first<quorvel::Obj_Respawn>()->x, 640);
-  EXPECT_EQ(w.first<quorvel::Obj_Respawn>()->y, 128);
+  EXPECT_EQ(requireFirst<quorvel::Obj_Respawn>(w)->x, 640);
+  EXPECT_EQ(requireFirst<quorvel::Obj_Respawn>(w)->y, 128);
 }
 
 TEST(PlayerKeys, TheDebugTeleportIgnoresAnAnswerThatIsNoNumber) {

@@ -10,6 +10,9 @@
 #include "game/platformer/devices.h"
 #include "game/platformer/movement.h"
 #include "player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -306,13 +309,13 @@ TEST(PlayerFall, DiesOnlyBeyondFiftyPixelsOutsideTheRoomOnItsGravitySide) {
     EXPECT_EQ(w.robotOrNull() == nullptr, c.dies) << (c.up ? "up " : "down ") << c.y;
     EXPECT_EQ(w.count("Obj_PlayerDie"), c.dies ? 1 : 0);
     if (c.dies) {
-      auto* marker = w.first<quorvel::Obj_PlayerDie>();
+      auto* marker = requireFirst<quorvel::Obj_PlayerDie>(w);
       EXPECT_EQ(marker->Type, "FallSound");
       EXPECT_EQ(marker->x, 300);
       EXPECT_EQ(marker->y, c.y);
       EXPECT_EQ(w.count("oBlood") + w.count("oParticle"), particlesBefore);  // no particles
-      EXPECT_TRUE(w.first<quorvel::oCamera>()->screenShake);
-      EXPECT_EQ(w.first<quorvel::oCamera>()->timer[0], 8);
+      EXPECT_TRUE(requireFirst<quorvel::oCamera>(w)->screenShake);
+      EXPECT_EQ(requireFirst<quorvel::oCamera>(w)->timer[0], 8);
     }
   }
 }
@@ -323,7 +326,7 @@ TEST(PlayerFall, AFallFromTheLevelEndsInOneDeath) {
   w.robot(300, 100);
   ASSERT_TRUE(w.pumpUntil([&] { return w.robotOrNull() == nullptr; }, 120));
   EXPECT_EQ(w.count("Obj_PlayerDie"), 1);
-  EXPECT_GT(w.first<quorvel::Obj_PlayerDie>()->y, 410);
+  EXPECT_GT(requireFirst<quorvel::Obj_PlayerDie>(w)->y, 410);
 }
 
 }  // namespace

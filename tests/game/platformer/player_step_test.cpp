@@ -15,6 +15,9 @@
 #include "game/platformer/guns.h"
 #include "game/platformer/particles.h"
 #include "player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -436,7 +439,7 @@ TEST(PlayerFiring, EachGunsShotRecoilAndTrigger) {
       p->kJumpHold = true;
       p->fire();
       ASSERT_EQ(w.count("Obj_GunBullet"), 1);
-      auto* b = w.first<quorvel::Obj_GunBullet>();
+      auto* b = requireFirst<quorvel::Obj_GunBullet>(w);
       EXPECT_EQ(b->x, 500);
       EXPECT_EQ(b->y, 500 + 8 * toward);
       const std::vector<double> dirs = up ? std::vector<double>{88, 90, 92} : std::vector<double>{268, 270, 272};
@@ -486,7 +489,7 @@ TEST(PlayerFiring, EachGunsShotRecoilAndTrigger) {
       p->kJump = true;
       p->fire();
       ASSERT_EQ(w.count("Obj_GunBulletLaser"), 1);
-      EXPECT_EQ(w.first<quorvel::Obj_GunBulletLaser>()->y, 500 + 7 * toward);
+      EXPECT_EQ(requireFirst<quorvel::Obj_GunBulletLaser>(w)->y, 500 + 7 * toward);
       EXPECT_EQ(p->v, -2);
       EXPECT_EQ(p->Bullets, 1);
     }

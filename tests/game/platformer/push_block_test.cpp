@@ -13,6 +13,9 @@
 #include "game/platformer/movers.h"
 #include "game/platformer/push_block.h"
 #include "player_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -253,7 +256,7 @@ TEST(FadeBlock, ComesBackWhileNoRobotExists) {
   r.w.step();
   ASSERT_EQ(r.w.count("oFadeBlock"), 1);
   EXPECT_EQ(r.w.count("Obj_FadeBlockPose"), 0);
-  auto* back = r.w.first<quorvel::oFadeBlock>();
+  auto* back = requireFirst<quorvel::oFadeBlock>(r.w);
   EXPECT_EQ(back->x, 300);
   EXPECT_EQ(back->y, 300);
   EXPECT_FALSE(back->fade);

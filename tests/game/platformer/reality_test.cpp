@@ -11,6 +11,9 @@
 #include "game/platformer/push_block.h"
 #include "game/platformer/reality.h"
 #include "death_fixture.h"
+#include "support/require.h"
+
+using testing_support::requireFirst;
 
 namespace {
 
@@ -60,7 +63,7 @@ TEST(RealityButton, ALandingBouncesTheRobotAndTurnsTheRealityOnWithItsFloorFromT
   EXPECT_TRUE(solidAt(w, 810, 210));
   EXPECT_NE(spikes->mask_index, engine::kNoSprite);
   EXPECT_DOUBLE_EQ(floor->image_alpha, 1);
-  EXPECT_DOUBLE_EQ(w.first<quorvel::Obj_RealityChange>()->image_index, 1);
+  EXPECT_DOUBLE_EQ(requireFirst<quorvel::Obj_RealityChange>(w)->image_index, 1);
 
   // The robot comes down on the button again: the reality goes off, once.
   int frames = 0;

@@ -17,12 +17,14 @@
 #include "game/core/startup.h"
 #include "game/ui/menu_selector.h"
 #include "game/ui/shop_buttons.h"
+#include "support/require.h"
 #include "widget_fixture.h"
 
 using engine::services::PlatformKind;
 using quorvel::Obj_God;
 using quorvel::saveGame;
 using testing_support::WidgetWorld;
+using testing_support::requireFirst;
 namespace key = engine::input::key;
 
 namespace {
@@ -210,7 +212,7 @@ TEST(MenuActions, LeavingTheSettingsByTheirBackButtonSavesAndTheLanguageButtonDo
     t.confirm();
     ASSERT_TRUE(t.file());
     EXPECT_DOUBLE_EQ(t.file()->numberOr("Sys_MusicVol", -1), 3);
-    EXPECT_EQ(t.w.first<Obj_God>()->session().MenuSection, 0);
+    EXPECT_EQ(requireFirst<Obj_God>(t.w)->session().MenuSection, 0);
   }
   {
     ActionWorld t;
@@ -220,7 +222,7 @@ TEST(MenuActions, LeavingTheSettingsByTheirBackButtonSavesAndTheLanguageButtonDo
     t.confirm();
     EXPECT_EQ(t.w.roomName(), "Room_LangPick");
     EXPECT_FALSE(t.fileExists());
-    EXPECT_EQ(t.w.first<Obj_God>()->session().MenuSection, 1);  // the settings show again after the pick
+    EXPECT_EQ(requireFirst<Obj_God>(t.w)->session().MenuSection, 1);  // the settings show again after the pick
   }
 }
 
@@ -320,7 +322,7 @@ TEST(ShopActions, TheGalleryTakesThePlaceOfTheSelectorAndGivesItBack) {
   t.confirm();
   EXPECT_FALSE(t.w.exists<quorvel::Obj_MenuSelector>());
   ASSERT_EQ(t.w.count<quorvel::Obj_ShopButtons>(), 1);
-  EXPECT_EQ(t.w.first<quorvel::Obj_ShopButtons>()->depth, 0);
+  EXPECT_EQ(requireFirst<quorvel::Obj_ShopButtons>(t.w)->depth, 0);
   t.button(quorvel::Action_ShopBack);
   t.settle();
   t.confirm();
@@ -343,7 +345,7 @@ TEST(StartupActions, PickingALanguageSavesItAndFromTheSettingsReturnsToTheMenu) 
   EXPECT_FALSE(t.widget->hasTable());
   EXPECT_EQ(t.w.roomName(), "Room_Menu");
   EXPECT_EQ(t.w.count<Obj_God>(), 1);
-  EXPECT_EQ(t.w.first<Obj_God>()->session().MenuSection, 1);
+  EXPECT_EQ(requireFirst<Obj_God>(t.w)->session().MenuSection, 1);
 }
 
 TEST(StartupActions, PickingALanguageAtTheFirstStartStaysForTheWelcomeDecision) {
@@ -370,7 +372,7 @@ TEST(StartupActions, WelcomeOKCreatesTheControllerAndGoesToTheMenuExceptOnAndroi
     EXPECT_DOUBLE_EQ(t.file()->numberOr("Sys_WelcomeMessageFull", -1), 0);
     EXPECT_FALSE(t.w.exists<quorvel::Obj_Mesg_GameFirstTime>());
     ASSERT_EQ(t.w.count<Obj_God>(), 1);
-    EXPECT_EQ(t.w.first<Obj_God>()->depth, Obj_God::kDepth);
+    EXPECT_EQ(requireFirst<Obj_God>(t.w)->depth, Obj_God::kDepth);
     EXPECT_EQ(t.w.roomName(), p == PlatformKind::Android ? "Room_Test" : "Room_Menu");
   }
 }
