@@ -119,6 +119,9 @@ struct Piece {
   std::function<void(Level&, int)> build;
   bool hazard = true;  // counts toward the checkpoint spacing
   int pinCol = -1;     // the column it must start at, or -1 where the path reaches it
+  // What it shoots comes down on the columns just past its end: a checkpoint laid right after it
+  // stands on the last column of its floor, where no arrow lands, not on the middle one.
+  bool shootsPastItsEnd = false;
 };
 
 struct Chapter {

@@ -63,12 +63,12 @@ inline Piece lavaPit(int n) {
           }};
 }
 
-// Arrow shooters under a ceiling strip, shooting straight down at the floor, all in step (they
-// fire together every 1.67 s): watch a volley strike, then run under them all before the next.
-// Arrows stuck in the floor are harmless.
+// Arrow shooters under a ceiling strip, all in step (they fire together every 1.67 s), each
+// lobbing its arrows forward onto the floor about nine columns ahead: watch a volley strike, then
+// run under them all before the next. Arrows stuck in the floor are harmless.
 inline Piece arrowRain(int n) {
   const int w = 4 * n + 3;
-  return {w, [=](Level& L, int c0) {
+  Piece rain{w, [=](Level& L, int c0) {
             L.ground(c0, c0 + w - 1);
             for (int i = 0; i < n; ++i) {
               const int c = c0 + 3 + 4 * i;
@@ -77,6 +77,8 @@ inline Piece arrowRain(int n) {
               L.add(o);
             }
           }};
+  rain.shootsPastItsEnd = true;
+  return rain;
 }
 
 // A missile launcher on the roof of a low tunnel: the robot sets it off on its way in and runs in

@@ -47,12 +47,14 @@ using namespace level_gen;
 
 // -- plain path --------------------------------------------------------------------------------
 
-// A checkpoint on three columns of floor.
-Piece checkpoint() {
+// A checkpoint on three columns of floor: on the middle one, or on the last where what the piece
+// before shoots comes down on the first two (a robot brought back there must live).
+Piece checkpoint(bool clearOfShotsBefore) {
+  const int at = clearOfShotsBefore ? 2 : 1;
   return {3,
-          [](Level& L, int c0) {
+          [=](Level& L, int c0) {
             L.ground(c0, c0 + 2);
-            L.add("Obj_CheckPointOff", X(c0 + 1), kFloorY - 32);
+            L.add("Obj_CheckPointOff", X(c0 + at), kFloorY - 32);
           },
           false};
 }
@@ -559,9 +561,10 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   std::stable_sort(pinned.begin(), pinned.end(), [](const Piece& a, const Piece& b) { return a.pinCol < b.pinCol; });
   std::size_t nextLoose = 0, nextPinned = 0;
   int fillersLeft = std::max(0, (wantCols - 40) / 8);
+  bool shotsComeDownHere = false;  // the piece laid last shoots onto the columns after it
   auto lay = [&](const Piece& p) {
     if (sinceCheckpoint >= 3) {
-      checkpoint().build(L, c);
+      checkpoint(shotsComeDownHere).build(L, c);
       c += 3;
       sinceCheckpoint = 0;
     }
@@ -569,6 +572,7 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
     c += 2;
     p.build(L, c);
     c += p.width;
+    shotsComeDownHere = p.shootsPastItsEnd;
     if (p.hazard) ++sinceCheckpoint;
   };
   while (nextLoose < loose.size() || nextPinned < pinned.size() || c < wantCols) {
@@ -602,6 +606,7 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
     if (c < q.pinCol) L.ground(c, q.pinCol - 1);
     q.build(L, q.pinCol);
     c = std::max(c, q.pinCol + q.width);
+    shotsComeDownHere = q.shootsPastItsEnd;
     ++sinceCheckpoint;
   }
   // End: the door and a wall.

@@ -10,8 +10,12 @@ namespace engine::collision {
 
 namespace {
 
-// Positions and extents are kept well inside the range of int once rounded.
+// Positions and extents are kept well inside the range of int once rounded. Instances stand
+// within kWorldLimit (1e8) of the origin, so their positions are never clamped here and a mask
+// reaching up to 4e8 px from its instance is exact; only a question about a place beyond the
+// world, or a mask scaled past that reach, is held at this edge.
 constexpr double kFar = 5e8;
+static_assert(kWorldLimit < kFar && kFar + kFar < 2147483647.0, "a position and an extent fit in an int together");
 
 double clampFar(double v) { return std::clamp(v, -kFar, kFar); }
 // floor for values well inside the range of int, without a library call.

@@ -26,6 +26,17 @@ void Instance::fieldChanged(FieldRole r) {
   world_->fieldChanged(*this, r);
 }
 
+double Instance::heldInWorld(double v) {
+  const double held = v > 0 ? kWorldLimit : -kWorldLimit;
+  if (world_ && !internal.heldAtWorldLimit) {
+    internal.heldAtWorldLimit = true;
+    world_->log().warning("instance.world_limit", "ENGINE: " + kindName() + " instance " + std::to_string(id_) +
+                                                      " moved to " + numToText(v) + ", beyond the world's bound of " +
+                                                      numToText(kWorldLimit) + " px: held at " + numToText(held));
+  }
+  return held;
+}
+
 void Instance::timerArmed() {
   if (world_ && !internal.onTimerList) world_->timerArmed(*this);
 }

@@ -18,6 +18,11 @@ struct AsyncEvent;
 
 inline constexpr int kTimerCount = 12;
 
+// How far from the room's origin an instance may stand, px, on either axis. Room loading refuses
+// a placement beyond it; a write of x or y beyond it holds the instance at the bound (and says so
+// in the log, once per instance). Inside it every collision shape is computed exactly.
+inline constexpr double kWorldLimit = 100'000'000;
+
 // What a tracked field's write tells the world.
 enum class FieldRole { Position, Sprite, Mask, Motion };
 
@@ -181,10 +186,13 @@ class Instance {
     bool onTimerList = false, onMotionList = false, onAnimList = false, onMovedList = false;
     bool outsideRoom = false, outsideView = false;  // edge state of the outside events
     bool mouseOver = false;                          // edge state of the mouse enter and leave events
+    bool heldAtWorldLimit = false;                   // a write beyond kWorldLimit was logged
     int spatialSlot = -1;                // owned by the spatial index
   } internal;
   bool handles(EventBit e) const;
   void fieldChanged(FieldRole r);
+  // A position written beyond kWorldLimit: the bound on its side, logged once per instance.
+  double heldInWorld(double v);
   void timerArmed();
 
  private:
@@ -202,6 +210,9 @@ class Instance {
 
 template <class T, FieldRole R>
 Tracked<T, R>& Tracked<T, R>::operator=(T v) {
+  if constexpr (R == FieldRole::Position) {
+    if (v > kWorldLimit || v < -kWorldLimit) v = owner_->heldInWorld(v);
+  }
   if (!(v == v_)) {
     v_ = v;
     owner_->fieldChanged(R);

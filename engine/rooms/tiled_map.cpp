@@ -731,6 +731,13 @@ class MapReader {
     pi.kind = kind;
     pi.depth = depth;
     bool ok = true;
+    // Beyond the world's bound an instance cannot stand (its shapes would no longer be exact).
+    auto outsideWorld = [](double v) { return !(v >= -kWorldLimit && v <= kWorldLimit); };
+    if (outsideWorld(pi.x) || outsideWorld(pi.y)) {
+      rep_.say(where, "placed at (" + numToText(pi.x) + ", " + numToText(pi.y) + "), beyond the world's bound of " +
+                          numToText(kWorldLimit) + " px from the room's origin");
+      ok = false;
+    }
     if (kinds_.placedAtRightAnglesOnly(k)) {
       // -90 and 270 are one rotation; anything between the right angles is refused.
       const double turned = std::fmod(std::fmod(pi.angle.value_or(0), 360.0) + 360.0, 360.0);
@@ -778,6 +785,12 @@ class MapReader {
       rep_.say(where, "field " + inQuotes(p.field) + ": " + p.message);
       ok = false;
     }
+    for (const auto& [field, value] : pi.params)
+      if ((field == "x" || field == "y") && !value.isString() && outsideWorld(value.num())) {
+        rep_.say(where, "field " + inQuotes(field) + ": " + numToText(value.num()) + " is beyond the world's bound of " +
+                            numToText(kWorldLimit) + " px from the room's origin");
+        ok = false;
+      }
     if (ok) room.instances.push_back(std::move(pi));
   }
 

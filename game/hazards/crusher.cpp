@@ -96,7 +96,9 @@ void Obj_Enemy8::onCreate() {
   const CorridorEnd end = measureCorridor(w, *this, rotation_, w.roomWidth(), w.roomHeight());
   PointX = end.PointX;
   PointY = end.PointY;
-  if (end.open)
+  // Made outside any room (the content check looks at a room's instances that way), it has no
+  // room edges to judge its corridor by; the check names an open corridor itself.
+  if (end.open && !w.roomName().empty())
     w.log().warning("crusher.open_corridor", "HAZARDS: the crusher at (" + engine::numToText(x) + ", " +
                                                  engine::numToText(y) + ") in " + w.roomName() +
                                                  " faces no solid: its corridor ends at the room's edge");

@@ -7,6 +7,7 @@
 #include "game/core/sound.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player.h"
+#include "game/platformer/room_checks.h"
 
 namespace quorvel {
 
@@ -107,6 +108,7 @@ int checkRobotBeforeRespawn(engine::World& w, const engine::RoomDef& room) {
 void registerCheckpointKinds(engine::World& w) {
   auto& k = w.kinds();
   engine::rooms::addRoomCheck(w, checkRobotBeforeRespawn);
+  addRoomChecks(w);
   k.add<Obj_Respawn>("Obj_Respawn");
   k.add<Obj_CheckPointOff>("Obj_CheckPointOff");
   k.add<Obj_CheckPointOn>("Obj_CheckPointOn");

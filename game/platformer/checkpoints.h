@@ -61,7 +61,8 @@ class Obj_CheckPointOn : public engine::Instance {
 // that can die apart. Answers the problems found (0 or 1) and names them in the log.
 int checkRobotBeforeRespawn(engine::World& world, const engine::RoomDef& room);
 
-// Registers the respawn point and the checkpoint kinds (and the check above).
+// Registers the respawn point and the checkpoint kinds (and the check above, and the checks of
+// where a robot is made and of what a level room holds).
 void registerCheckpointKinds(engine::World& w);
 
 }  // namespace quorvel
