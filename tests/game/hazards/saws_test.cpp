@@ -129,6 +129,46 @@ TEST(Saw, LineSawTurnsAtMarkersAndStaticSawIgnoresThem) {
   EXPECT_TRUE(w.recorder->find("line").empty()) << "a static saw draws no track";
 }
 
+// A line saw placed overlapping the marker at one end of its run stays on its run whichever sense
+// it is first sent in: toward the marker it turns back there and then (stepping back would still
+// leave it inside, where the ordinary bounce finds nowhere to turn from), away from it it runs out
+// of the marker and turns at the far one.
+TEST(Saw, LineSawPlacedOverlappingAMarkerStaysOnItsRun) {
+  for (const char* dir : {"H", "V"}) {
+    std::set<double> firstSenses;  // the first moves, -4 toward the near marker or 4 away
+    for (int draws = 0; draws < 6; ++draws) {
+      SCOPED_TRACE(std::string(dir) + ", " + std::to_string(draws) + " draws before");
+      PlayerWorld w;
+      w.enterRoom();
+      for (int i = 0; i < draws; ++i) w.playRng().random(1);  // another first sense
+      const bool h = std::string(dir) == "H";
+      // Markers (16 px) at 300 and 700 on the axis; the saw (32 px) 6 px inside the near one.
+      w.create("Obj_SierraCollider", h ? 300 : 500, h ? 500 : 300);
+      w.create("Obj_SierraCollider", h ? 700 : 500, h ? 500 : 700);
+      Obj_Sierra* s = saw(w, h ? 306 : 500, h ? 500 : 306, "Move", dir, 4);
+      w.stepN(2);
+      ASSERT_NEAR(s->speed(), 4, 1e-9);
+      // Its first move tells the sense it was sent in (a turn that frame leaves it where it is).
+      firstSenses.insert((h ? s->x : s->y) - 306);
+      double lo = 1e9, hi = -1e9;
+      int turns = 0;
+      double last = s->direction();
+      for (int i = 0; i < 400; ++i) {
+        w.step();
+        const double pos = h ? s->x : s->y;
+        lo = std::min(lo, pos);
+        hi = std::max(hi, pos);
+        if (!engine::realEq(s->direction(), last)) ++turns, last = s->direction();
+      }
+      EXPECT_GE(lo, 300) << "never past the near marker's centre";
+      EXPECT_LT(hi, 700);
+      EXPECT_GT(hi, 660) << "it reaches the far marker";
+      EXPECT_GE(turns, 4);
+    }
+    EXPECT_EQ(firstSenses.size(), 2u) << dir << ": both first senses tried";
+  }
+}
+
 // Once started, a moving saw draws its track under itself, 5 px wide: brown to its centre for a
 // circle saw, grey between p1 and p2 (in either order, off the room too) on its axis.
 TEST(Saw, TrackIsDrawnUnderTheSawOnceItHasStarted) {
