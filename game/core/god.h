@@ -99,8 +99,9 @@ class Obj_God : public engine::Instance {
   void onDialogTimeout();
   void endDialog();
   // True while the start-up dialog waits on the phone services: from its start (and again from
-  // RETRY) until it times out or the first room is left. Answers that come later only update the
-  // sign-in state; the dialog never runs again in the run.
+  // RETRY) until a synchronisation times out or the first room is left. A sign-in that times out
+  // keeps it listening, its failure on screen. Answers that come later only update the sign-in
+  // state; the dialog never runs again in the run.
   bool dialogListening_ = false;
 
   // rewarded_video.cpp
