@@ -20,16 +20,22 @@ using player_test::PlayerWorld;
 using quorvel::Obj_PlataformaAtravesable;
 using quorvel::oPlayer;
 
-// Enters a room of 1000 x 800 holding one one-way platform placed at (x, y) with the given
-// rotation, as a level room places it (so the upside-down one takes its one-pixel lift).
-Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y, double angle) {
-  engine::RoomDef room = testing_support::RoomBuilder("Room_OneWay").size(1000, 800).build();
+// A one-way platform as a level room places it at (x, y) with the given rotation (so the
+// upside-down one takes its one-pixel lift).
+engine::PlacedInstance placedPlatform(double x, double y, double angle = 0) {
   engine::PlacedInstance p;
   p.kind = "Obj_PlataformaAtravesable";
   p.x = x;
   p.y = y;
   p.angle = angle;
-  room.instances.push_back(p);
+  return p;
+}
+
+// Enters a room of 1000 x 800 holding one one-way platform placed at (x, y) with the given
+// rotation.
+Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y, double angle) {
+  engine::RoomDef room = testing_support::RoomBuilder("Room_OneWay").size(1000, 800).build();
+  room.instances.push_back(placedPlatform(x, y, angle));
   w.addRoom(room);
   w.setRoomOrder({"Room_OneWay"});
   w.start();
@@ -237,8 +243,8 @@ TEST(OneWayPlatformRobot, TheClosedSideStopsTheRobot) {
   }
 }
 
-// A room of 1000 x 800 as a level places it, in the given order: a floor with its top row at 340,
-// a one-way platform turned by angle at (px, py), and a robot at (rx, ry).
+// A one-way platform placed at (px, py) turned by angle, and a robot placed inside it, one before
+// the other as a level room may place them; the robot's ground lies on its gravity side.
 struct PlacedInside {
   double angle, px, py;
   const char* gravity;
@@ -265,11 +271,7 @@ TEST(OneWayPlatformRobot, ARobotPlacedInsideItIsLetOutAndThenLandsOnIt) {
     b.size(1000, 800);
     // The ground on the robot's gravity side: below (top row 340) or above (bottom row 263).
     for (double x = 400; x <= 592; x += 32) b.place("oBlock", x, up ? 232 : 340);
-    engine::PlacedInstance plat;
-    plat.kind = "Obj_PlataformaAtravesable";
-    plat.x = c.px;
-    plat.y = c.py;
-    plat.angle = c.angle;
+    const engine::PlacedInstance plat = placedPlatform(c.px, c.py, c.angle);
     engine::PlacedInstance robot;
     robot.kind = "oPlayer";
     robot.x = 496;
@@ -323,11 +325,7 @@ TEST(OneWayPlatformRobot, ARobotRespawnedInsideItIsLetOut) {
   b.place("oPlayer", 496, 280);
   b.place("Obj_Respawn", 496, 332);
   engine::RoomDef room = b.build();
-  engine::PlacedInstance plat;
-  plat.kind = "Obj_PlataformaAtravesable";
-  plat.x = 480;
-  plat.y = 328;  // rows 328 to 335
-  room.instances.push_back(plat);
+  room.instances.push_back(placedPlatform(480, 328));  // rows 328 to 335
   PlayerWorld w;
   w.addRoom(room);
   w.setRoomOrder({"Room_OneWayRespawn"});
