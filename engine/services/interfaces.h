@@ -17,7 +17,9 @@ inline constexpr std::string_view kSocialEvent = "social";
 // "status" (0 success; a synchronisation answers 0 with the downloaded copy in "text", which is
 // absent when there is none; 1 and 2 nothing to restore; below 0 or above 2 an error), "error".
 inline constexpr std::string_view kCloudEvent = "cloud";
-// "ads": the rewarded-video answers. "event" = one of the kAd* texts; "code" with kAdLoadFailed.
+// "ads": the rewarded-video answers. "event" = one of the kAd* texts; "code" with kAdLoadFailed;
+// "show" with the answers to a showing (opened, started, watched, closed): the id that
+// showRewarded returned for it, so a late answer is never taken for a later video's.
 inline constexpr std::string_view kAdsEvent = "ads";
 inline constexpr std::string_view kAdLoaded = "loaded";
 inline constexpr std::string_view kAdLoadFailed = "load_failed";
@@ -71,7 +73,8 @@ class Ads {
  public:
   virtual ~Ads() = default;
   virtual void loadRewarded(std::string_view unitId) = 0;  // answered by loaded / load_failed
-  virtual void showRewarded() = 0;  // answered by opened, started, watched (maybe), closed
+  // Answered by opened, started, watched (maybe), closed, each carrying the returned show id.
+  virtual int showRewarded() = 0;
   virtual void setTestDevice(std::string_view deviceId) = 0;
 };
 

@@ -262,19 +262,22 @@ void AdsStandIn::loadRewarded(std::string_view unitId) {
   }
 }
 
-void AdsStandIn::showRewarded() {
+int AdsStandIn::showRewarded() {
   calls.add("showRewarded");
-  if (!loaded_) return;  // nothing to show: the extension stays silent
+  const int show = nextShow_++;
+  if (!loaded_) return show;  // nothing to show: the extension stays silent
   loaded_ = false;
-  auto one = [this](std::string_view kind) {
+  auto one = [this, show](std::string_view kind) {
     ValueMap d;
     d.set("event", std::string(kind));
+    d.set("show", static_cast<double>(show));
     answer(event(kAdsEvent, std::move(d)));
   };
   one(kAdOpened);
   one(kAdStarted);
   if (watchToEnd) one(kAdWatched);
   one(kAdClosed);
+  return show;
 }
 
 void AdsStandIn::setTestDevice(std::string_view deviceId) {
@@ -286,6 +289,13 @@ void AdsStandIn::answerAd(std::string_view kind, double code) {
   ValueMap d;
   d.set("event", std::string(kind));
   if (kind == kAdLoadFailed) d.set("code", code);
+  post(event(kAdsEvent, std::move(d)));
+}
+
+void AdsStandIn::answerShow(int show, std::string_view kind) {
+  ValueMap d;
+  d.set("event", std::string(kind));
+  d.set("show", static_cast<double>(show));
   post(event(kAdsEvent, std::move(d)));
 }
 

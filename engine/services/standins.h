@@ -159,14 +159,17 @@ class AdsStandIn : public Ads, public StandIn {
   bool videoLoaded() const { return loaded_; }
 
   void loadRewarded(std::string_view unitId) override;
-  void showRewarded() override;
+  int showRewarded() override;
   void setTestDevice(std::string_view deviceId) override;
 
   // An answer of the test's own: one of the kAd* kinds (code for a failed load).
   void answerAd(std::string_view kind, double code = 0);
+  // An answer of the test's own to the showing with that id (opened, started, watched, closed).
+  void answerShow(int show, std::string_view kind);
 
  private:
   bool loaded_ = false;
+  int nextShow_ = 1;
 };
 
 class UrlOpenerStandIn : public UrlOpener, public StandIn {

@@ -47,6 +47,9 @@ class Obj_God : public engine::Instance {
   void ConnectGooglePlay();
   // Starts the cloud synchronisation of the start-up.
   void startCloudSync();
+  // Asks the ads service to show the rewarded video for a reward ("SkipLevel"). The showing gets
+  // its own id and a fresh outcome: only its own answers count toward its reward.
+  void showRewardedVideo(std::string reward);
 
   void onCreate() override;
   void onDestroy() override;
@@ -78,6 +81,7 @@ class Obj_God : public engine::Instance {
   int rewarded_loaded = 0;
   int rewarded_viewed = 0;
   std::string rewarded_type;
+  int rewarded_show = -1;  // the id of the showing in progress, from its request to its close; -1 none
   double ad_retry_seconds = kAdRetryFirstSeconds;  // s: the wait before the next load after a failure
 
  private:
@@ -95,8 +99,9 @@ class Obj_God : public engine::Instance {
   void onDialogTimeout();
   void endDialog();
   // True while the start-up dialog waits on the phone services: from its start (and again from
-  // RETRY) until it times out or the first room is left. Answers that come later only update the
-  // sign-in state; the dialog never runs again in the run.
+  // RETRY) until a synchronisation times out or the first room is left. A sign-in that times out
+  // keeps it listening, its failure on screen. Answers that come later only update the sign-in
+  // state; the dialog never runs again in the run.
   bool dialogListening_ = false;
 
   // rewarded_video.cpp

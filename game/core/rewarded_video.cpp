@@ -36,9 +36,16 @@ void Obj_God::startRewardedVideo() {
   rewarded_loaded = 0;
   rewarded_viewed = 0;
   rewarded_type = "";
+  rewarded_show = -1;
   svc::Ads& ads = svc::of(world()).ads();
   ads.loadRewarded(rewarded_id);
   ads.setTestDevice(build::kAdsTestDevice);
+}
+
+void Obj_God::showRewardedVideo(std::string reward) {
+  rewarded_type = std::move(reward);
+  rewarded_viewed = 0;
+  rewarded_show = svc::of(world()).ads().showRewarded();
 }
 
 void Obj_God::onAdsAnswer(const engine::AsyncEvent& e) {
@@ -47,6 +54,18 @@ void Obj_God::onAdsAnswer(const engine::AsyncEvent& e) {
   svc::Ads& ads = svc::of(w).ads();
   ads.setTestDevice(build::kAdsTestDevice);
   const std::string kind = e.data.stringOr("event", "");
+  const bool ofAShowing = kind == svc::kAdOpened || kind == svc::kAdStarted || kind == svc::kAdWatched ||
+                          kind == svc::kAdClosed;
+  if (ofAShowing) {
+    // An answer of an earlier showing (a "watched" that comes after its own "closed", say) belongs
+    // to that video only: it must neither pay for nor close the video now shown.
+    const auto show = e.data.number("show");
+    if (rewarded_show == -1 || !show || *show != rewarded_show) {
+      log.warning("ads.stale_answer", "Anuncios AdMob: '" + kind + "' of a video no longer shown (" +
+                                          (show ? engine::numToText(*show) : std::string("no id")) + "), ignored");
+      return;
+    }
+  }
   if (kind == svc::kAdLoaded) {
     log.info("Anuncios AdMob: El video de recompensa ya esta disponible");
     rewarded_viewed = 0;
@@ -70,6 +89,7 @@ void Obj_God::onAdsAnswer(const engine::AsyncEvent& e) {
     rewarded_viewed = 1;
   } else if (kind == svc::kAdClosed) {
     log.info("Anuncios AdMob: El anuncio se ha cerrado");
+    rewarded_show = -1;  // its later answers are stale
     rewardOnClose();
     rewarded_type = "";
   }

@@ -1,7 +1,8 @@
 // Obj_God's share of the phone services' start-up dialog (Android, in the first room): the offer
 // to use the services, the sign-in, the cloud synchronisation and the restore offer, their failed
-// state with RETRY and IGNORE, and the time-out of an answer that never comes. Later sign-in
-// answers only update the player's name and id (and the game-services screen).
+// state with RETRY and IGNORE, and the time-out of an answer that never comes. While the dialog is
+// on screen it follows a late sign-in answer; once the player has left it, sign-in answers only
+// update the player's name and id (and the game-services screen).
 #include <string>
 
 #include "engine/base/mathutil.h"
@@ -141,17 +142,18 @@ void Obj_God::startCloudSync() {
 void Obj_God::onDialogTimeout() {
   engine::World& w = world();
   if (w.roomName() != kFirstRoom) return;
-  // Whatever answers now comes too late: RETRY starts over.
-  dialogListening_ = false;
   const std::string first = Scr_Trans_GooglePlayMessaged(w, 4), second = Scr_Trans_GooglePlayMessaged(w, 5);
   const std::string after = engine::numToText(kDialogTimeoutSeconds) + " s";
   if (cloud_sync_id != -1) {
     // A late answer to this synchronisation is ignored from now on; RETRY starts a new one.
     cloud_sync_id = -1;
+    dialogListening_ = false;
     w.log().warning("services.sync_timeout", "STATUS DE SYNC= no answer after " + after);
     showDialogFailure(first + kTimedOut + second);
   } else {
-    // Still signed out: the sign-in has not answered.
+    // Still signed out: the sign-in has not answered. The failure stays listening, as after a
+    // failed sign-in: a late answer that signs the player in (or the poll seeing it) goes on to
+    // the synchronisation under the RETRY and IGNORE buttons.
     w.log().warning("services.signin_timeout", "GOOGLE PLAY: the sign-in has not answered after " + after);
     showDialogFailure(first + kValidationFailed + second);
   }
@@ -196,7 +198,10 @@ void Obj_God::onSignInAnswer(const engine::AsyncEvent& e) {
   w.log().info("TEST - GOOGLE PLAY ID: " + gp_pID);
   if (w.roomName() == kFirstRoom && dialogListening_) {
     if (!svc::gameServices(w).signedIn()) {
-      showDialogFailure(Scr_Trans_GooglePlayMessaged(w, 4) + kValidationFailed + Scr_Trans_GooglePlayMessaged(w, 5));
+      const std::string failed =
+          Scr_Trans_GooglePlayMessaged(w, 4) + kValidationFailed + Scr_Trans_GooglePlayMessaged(w, 5);
+      // A late answer that says what the time-out already shows leaves the player's choice be.
+      if (cloud_message != failed) showDialogFailure(failed);
     } else if (cloud_sync == 0) {
       startCloudSync();
     }

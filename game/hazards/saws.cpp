@@ -108,12 +108,27 @@ void Obj_Sierra::onEndStep() {
 void Obj_Sierra::onContact(engine::KindId handledKind, engine::Instance& other) {
   if (handledKind == colliderKind_) {
     // Only a moving saw turns back; a circle saw has no built-in motion to reflect.
-    if (Mode == kSawModeMove && speed() != 0) engine::motion::bounce(world(), *this, colliderKind_, false);
+    if (Mode == kSawModeMove && speed() != 0 && !engine::motion::bounce(world(), *this, colliderKind_, false) &&
+        headingInto(other)) {
+      // Placed overlapping the marker and sent toward it: stepping back leaves it inside, so the
+      // bounce finds no free place to turn from. It turns where it is, or it would run through the
+      // marker and off its track. One sent away from the marker just leaves it.
+      setHspeed(-hspeed());
+      setVspeed(-vspeed());
+    }
   } else if (handledKind == pushBlockKind_) {
     // Both go in this one contact, so neither outlives the other whoever is visited first.
     if (other.alive()) static_cast<oPushBlock&>(other).shatter();
     shatter();
   }
+}
+
+bool Obj_Sierra::headingInto(engine::Instance& marker) {
+  const engine::BBox a = world().bbox(*this), b = world().bbox(marker);
+  if (a.none || b.none) return false;
+  // Twice the centres, to stay in whole pixels.
+  const double dx = (b.left + b.right) - (a.left + a.right), dy = (b.top + b.bottom) - (a.top + a.bottom);
+  return hspeed() * dx + vspeed() * dy > 0;
 }
 
 void Obj_Sierra::shatter() {

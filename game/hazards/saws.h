@@ -11,6 +11,8 @@
 //   first sense drawn from the play stream, and turns back at the saw markers; "Circle" circles
 //   its placed point at R px, Angle degrees a frame (positive counter-clockwise). Every saw spins
 //   15 degrees a frame whatever it does: its picture turns, its round shape need not.
+// - A line saw placed overlapping a marker and sent toward the marker's centre turns back there
+//   and then; one sent away from it runs out of it. Either way it stays on its run.
 // - A circle saw's first end step finds it on its centre, whose bearing counts as 0: it is put at
 //   bearing Angle, then advances by Angle every frame.
 // - A saw and a push block that touch both shatter, in the same frame, whichever of the two the
@@ -104,6 +106,9 @@ class Obj_Sierra : public engine::Instance {
   double spin = 0;                  // degrees, 0 to 360: how far its picture has turned
 
  private:
+  // Whether its motion points at the marker's centre (along its axis: the other speed is 0).
+  bool headingInto(engine::Instance& marker);
+
   engine::KindId colliderKind_ = engine::kNoKind, pushBlockKind_ = engine::kNoKind;
 };
 

@@ -29,6 +29,30 @@ void Obj_PlataformaAtravesable::onCreate() {
   SubImage = 0;
   timer[kFrameTimer] = kFrameStepFrames;
   if (engine::realEq(turnOf(image_angle), 180)) y -= 1;
+  spareNewRobotInside();
+}
+
+bool Obj_PlataformaAtravesable::spareNewRobotInside() {
+  auto& w = world();
+  const engine::KindId playerKind = w.kinds().find("oPlayer");
+  engine::Instance* player = playerKind == engine::kNoKind ? nullptr : w.first(playerKind);
+  if (!player) return false;
+  const engine::BBox p = w.bbox(*player);
+  const engine::BBox s = shapeBox();
+  const bool inside = !p.none && !s.none && p.left <= s.right && p.right >= s.left && p.top <= s.bottom &&
+                      p.bottom >= s.top;
+  if (player->id() != metRobot_) {
+    metRobot_ = player->id();
+    sparedRobot_ = inside ? metRobot_ : engine::kNoone;
+  }
+  if (sparedRobot_ != player->id()) return false;
+  if (!inside) {
+    // Wholly out: from now on the platform follows this robot as any other.
+    sparedRobot_ = engine::kNoone;
+    return false;
+  }
+  setSolid(false);
+  return true;
 }
 
 void Obj_PlataformaAtravesable::setSolid(bool on) {
@@ -54,7 +78,10 @@ void Obj_PlataformaAtravesable::onTimer(int n) {
   timer[kFrameTimer] = kFrameStepFrames;
 }
 
+void Obj_PlataformaAtravesable::onBeginStep() { spareNewRobotInside(); }
+
 void Obj_PlataformaAtravesable::onStep() {
+  if (spareNewRobotInside()) return;
   auto& w = world();
   const engine::KindId playerKind = w.kinds().find("oPlayer");
   engine::Instance* player = playerKind == engine::kNoKind ? nullptr : w.first(playerKind);

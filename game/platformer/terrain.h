@@ -58,6 +58,10 @@ class oParRail : public TerrainPiece<engine::Instance> {
 // off from where the robot's box lies, by its rotation (0 solid from above, 180 from below,
 // 90 from the left, 270 from the right). It draws itself, stepping through the frames of its
 // sprite up to its own frame index and restarting at 0.
+// A robot that overlaps it when it first meets that robot (placed inside it at the room's start,
+// or respawned inside it) finds it passable until the robot has wholly left its box: a solid
+// platform round a new robot would crush it at once. It looks at the robot from its creation and
+// from its begin step on, so a new robot never sees it solid.
 class Obj_PlataformaAtravesable : public oParSolid {
  public:
   enum Timer { kFrameTimer = 0 };  // the picture's next frame
@@ -65,6 +69,7 @@ class Obj_PlataformaAtravesable : public oParSolid {
 
   void onCreate() override;
   void onTimer(int n) override;
+  void onBeginStep() override;
   void onStep() override;
   void onDraw() override;
 
@@ -75,6 +80,12 @@ class Obj_PlataformaAtravesable : public oParSolid {
 
  private:
   engine::SpriteId platformSprite() const;
+  // Meets the living robot: one not met before that lies inside its box is spared. Answers
+  // whether the robot is spared now (the platform then stays passable).
+  bool spareNewRobotInside();
+
+  engine::InstanceId metRobot_ = engine::kNoone;     // the last robot it looked at
+  engine::InstanceId sparedRobot_ = engine::kNoone;  // the robot it lets out, until it has left
   std::optional<engine::BBox> cachedBox_;
   double cachedX_ = 0, cachedY_ = 0, cachedAngle_ = 0;
 };

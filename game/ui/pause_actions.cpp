@@ -99,8 +99,8 @@ AfterAction backToChallenge(const ButtonPress& p) {
 }
 
 AfterAction watchAd(const ButtonPress& p) {
-  if (auto* god = p.world.first<Obj_God>()) god->rewarded_type = kRewardSkipLevel;
-  svc::of(p.world).ads().showRewarded();
+  if (auto* god = p.world.first<Obj_God>()) god->showRewardedVideo(kRewardSkipLevel);
+  else svc::of(p.world).ads().showRewarded();
   return kDone;
 }
 

@@ -160,11 +160,17 @@ TEST(ServiceStandIns, RewardedVideoAnswers) {
     ads.loadSucceeds = c.loadSucceeds;
     ads.watchToEnd = c.watchToEnd;
     if (c.loadFirst) ads.loadRewarded("unit");
-    ads.showRewarded();
+    const int show = ads.showRewarded();
     EXPECT_FALSE(ads.videoLoaded());  // a shown video is used up
     std::vector<std::string> kinds;
-    for (const AsyncEvent& e : ads.posted()) kinds.push_back(e.data.stringOr("event", ""));
+    for (const AsyncEvent& e : ads.posted()) {
+      kinds.push_back(e.data.stringOr("event", ""));
+      // The showing's answers name it; the load's do not.
+      if (kinds.back() == "loaded" || kinds.back() == "load_failed") EXPECT_FALSE(e.data.number("show"));
+      else EXPECT_EQ(e.data.numberOr("show", -1), show);
+    }
     EXPECT_EQ(kinds, c.answers);
+    EXPECT_NE(ads.showRewarded(), show) << "every showing has its own id";
   }
   svc::Services s;
   s.adsStandIn().loadSucceeds = false;

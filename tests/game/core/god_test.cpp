@@ -241,6 +241,16 @@ TEST(God, LoadFailuresRetryWithABackOff) {
   EXPECT_DOUBLE_EQ(god->ad_retry_seconds, 1) << "a load resets the wait";
 }
 
+// The watch button's request for the level skip, whose showing the test answers itself: watched
+// to the end, then closed.
+void watchedToTheEnd(GodWorld& w, Obj_God* god) {
+  auto& ads = w.services().adsStandIn();
+  ads.autoAnswer = false;  // the stand-in's own answers wait, never released
+  god->showRewardedVideo("SkipLevel");
+  ads.answerShow(god->rewarded_show, svc::kAdWatched);
+  ads.answerShow(god->rewarded_show, svc::kAdClosed);
+}
+
 TEST(God, RewardedVideoOutcomes) {
   struct Case {
     const char* what;
@@ -266,8 +276,7 @@ TEST(God, RewardedVideoOutcomes) {
     ASSERT_EQ(god->rewarded_loaded, 1) << c.what;
     auto& ads = w.services().adsStandIn();
     ads.watchToEnd = c.watch;
-    god->rewarded_type = c.type;  // what the watch button sets
-    ads.showRewarded();
+    god->showRewardedVideo(c.type);  // what the watch button asks
     const int loadsBefore = ads.calls.count("loadRewarded");
     w.step();
     EXPECT_TRUE(w.log().contains("Anuncios AdMob: Se ha abierto el anuncio")) << c.what;
@@ -306,10 +315,7 @@ TEST(God, TheVideoSkipLeavesTheLevelAwakeAndSilent) {
   w.stepN(2);
   ASSERT_TRUE(w.exists<Obj_PauseMenu>());
   ASSERT_TRUE(w.audio().isPaused(voice));
-  god->rewarded_type = "SkipLevel";
-  auto& ads = w.services().adsStandIn();
-  ads.answerAd(svc::kAdWatched);
-  ads.answerAd(svc::kAdClosed);
+  watchedToTheEnd(w, god);
   w.step();
   ASSERT_EQ(w.roomName(), "Room_C1_Lvl2");
   EXPECT_EQ(w.audio().playingCount(), 0) << "every sound stopped, none left paused";
@@ -323,10 +329,7 @@ TEST(God, RewardCompletesTheLevelThatTheRoomNames) {
   RoomBuilder("Room_C3_Lvl10").addTo(w);
   Obj_God* god = w.makeGod();
   w.go("Room_C3_Lvl10");
-  god->rewarded_type = "SkipLevel";
-  auto& ads = w.services().adsStandIn();
-  ads.answerAd(svc::kAdWatched);
-  ads.answerAd(svc::kAdClosed);
+  watchedToTheEnd(w, god);
   w.step();
   EXPECT_EQ(w.save().numberOr("SP_Story_Completed_C3_Lvl10", 0), 1);
   EXPECT_FALSE(w.save().has("SP_Story_Completed_C3_Lvl1"));
@@ -338,13 +341,62 @@ TEST(God, RewardOutsideALevelRoomChangesNothing) {
   Obj_God* god = w.makeGod();
   w.go("Room_Menu");
   const std::size_t keys = w.save().size();
-  god->rewarded_type = "SkipLevel";
-  w.services().adsStandIn().answerAd(svc::kAdWatched);
-  w.services().adsStandIn().answerAd(svc::kAdClosed);
+  watchedToTheEnd(w, god);
   w.step();
   w.step();
   EXPECT_EQ(w.roomName(), "Room_Menu");
   EXPECT_EQ(w.save().size(), keys);
+}
+
+// A video's outcome is its own: a "watched" of video A that comes late, after A was closed early
+// (and after the next video had loaded, or even after B was asked for), pays nothing when video B
+// is closed early too; answers of A after its close change nothing at all.
+TEST(God, ALateAnswerOfAnEarlierVideoNeverPaysForTheNext) {
+  enum class Late { BeforeB, WhileBShows };
+  for (Late late : {Late::BeforeB, Late::WhileBShows}) {
+    SCOPED_TRACE(late == Late::BeforeB ? "watched A before B is asked for" : "watched A while B shows");
+    GodWorld w(svc::PlatformKind::Android);
+    w.save().set("Sys_GPCUseServices", 0);
+    Obj_God* god = w.makeGod();
+    w.go("Room_C1_Lvl1");
+    auto* pause = w.create<Obj_PauseMenu>(0, 0);
+    auto& ads = w.services().adsStandIn();
+    ads.watchToEnd = false;  // both videos closed before their end
+    ASSERT_EQ(god->rewarded_loaded, 1);
+    pause->SubMenu = 1;
+    god->showRewardedVideo("SkipLevel");
+    const int a = god->rewarded_show;
+    w.step();  // opened, started, closed A: no reward, a new load asked for
+    ASSERT_EQ(pause->SubMenu, 0);
+    w.step();  // the new video loaded
+    ASSERT_EQ(god->rewarded_loaded, 1);
+    if (late == Late::BeforeB) {
+      ads.answerShow(a, svc::kAdWatched);
+      ads.answerShow(a, svc::kAdClosed);
+      w.step();
+    }
+    pause->SubMenu = 1;
+    ads.autoAnswer = false;  // B's answers wait, so A's late one can come first
+    god->showRewardedVideo("SkipLevel");
+    const int b = god->rewarded_show;
+    ASSERT_NE(a, b);
+    if (late == Late::WhileBShows) {
+      ads.answerShow(a, svc::kAdWatched);
+      ads.answerShow(a, svc::kAdClosed);
+      w.step();
+      EXPECT_EQ(god->rewarded_type, "SkipLevel") << "A's close does not close B";
+      EXPECT_EQ(pause->SubMenu, 1);
+    }
+    ads.release();  // B: opened, started, closed
+    w.step();
+    EXPECT_EQ(w.save().numberOr("SP_Story_Completed_C1_Lvl1", 0), 0) << "no reward for B";
+    EXPECT_EQ(w.roomName(), "Room_C1_Lvl1");
+    EXPECT_EQ(pause->SubMenu, 0) << "closed early: back to the pause menu's main buttons";
+    EXPECT_EQ(god->rewarded_viewed, 0);
+    EXPECT_EQ(w.log().count("Anuncios AdMob: El ususario cerro el anuncio antes de que terminase. No hay recompensa."),
+              2u);
+    EXPECT_TRUE(w.log().has("ads.stale_answer"));
+  }
 }
 
 TEST(God, SignInAnswerAndTheStartUpPoll) {

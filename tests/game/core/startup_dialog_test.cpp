@@ -308,20 +308,72 @@ TEST(StartUpDialog, Transitions) {
        },
        [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, kFailureButtons,
        "Room_LangPick", 0, 1, 0},
-      {"a sign-in answer after the time-out leaves the failure as it is", 1, 0,
+      // A sign-in that timed out is a failed one: while its buttons are on screen, a late answer
+      // that signs the player in goes on as the sign-in always does.
+      {"a late sign-in after the time-out: the synchronisation under the failure, then the menu", 1, 0,
        [](DialogWorld& w) {
          w.gs().isAvailable = true;
          w.gs().autoAnswer = false;
        },
        [](DialogWorld& w) {
          w.stepN(640);
-         w.gs().autoAnswer = true;
-         w.gs().release();  // signed in at last
-         w.stepN(5);
+         ASSERT_EQ(w.god()->cloud_message, w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "));
+         w.gs().release();  // signed in at last; the synchronisation's answer waits
+         w.step();
          EXPECT_EQ(w.god()->gp_pname, "TESTPLAYER");
+         EXPECT_EQ(w.god()->cloud_message, w.text(1));
+         EXPECT_EQ(w.actions(), kFailureButtons) << "RETRY and IGNORE stay until the cloud answers";
+         EXPECT_EQ(w.gs().calls.count("cloudSync"), 1);
+         w.gs().release();  // nothing new in the cloud
+         w.stepN(2);
+       },
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 1},
+      {"first start, a late sign-in after the time-out: the restore offer", 1, 1,
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().autoAnswer = false;
+         w.gs().cloudCopy = cloudCopy(w, 5000);
+       },
+       [&](DialogWorld& w) {
+         w.step();
+         right(w);  // YES to the services
+         w.stepN(640);
+         ASSERT_EQ(w.god()->cloud_message, w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "));
+         w.gs().autoAnswer = true;
+         w.gs().release();
+         w.stepN(3);
+       },
+       [](DialogWorld& w) { return w.text(6); }, kRestoreButtons, "Room_LangPick", 1, 1, 1},
+      {"a late failed sign-in after the time-out leaves the failure and the player's choice", 1, 0,
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().signInSucceeds = false;
+         w.gs().autoAnswer = false;
+       },
+       [](DialogWorld& w) {
+         w.stepN(640);
+         w.press(key::Right);  // IGNORE picked, not yet pressed
+         w.gs().release();
+         w.stepN(3);
+         EXPECT_EQ(w.widget()->horz, 1);
        },
        [](DialogWorld& w) { return w.failure("GOOGLE PLAY SERVICES VALIDATION FAILED. "); }, kFailureButtons,
        "Room_LangPick", 0, 1, 0},
+      {"a timed-out sign-in, IGNORE, then the late answer: the menu stays", 1, 0,
+       [](DialogWorld& w) {
+         w.gs().isAvailable = true;
+         w.gs().autoAnswer = false;
+       },
+       [&](DialogWorld& w) {
+         w.stepN(640);
+         right(w);
+         ASSERT_EQ(w.roomName(), "Room_Menu");
+         w.gs().autoAnswer = true;
+         w.gs().release();
+         w.stepN(5);
+         EXPECT_EQ(w.god()->gp_pname, "TESTPLAYER");
+       },
+       empty, kMainMenuButtons, "Room_Menu", 0, 1, 0},
       {"after the time-out, RETRY waits again and can succeed", 1, 0,
        [](DialogWorld& w) {
          signedIn(w);

@@ -81,41 +81,53 @@ TEST(Saw, EverySawSpinsFifteenDegreesAFrame) {
 
 // A line saw sets off on its axis at its Speed in a random sense, and runs to and fro between
 // two markers; a static saw between the same markers neither moves nor bounces nor draws a
-// track.
+// track. A saw placed overlapping the marker at one end of its run stays on its run whichever
+// sense it is first sent in: toward the marker it turns back there and then (stepping back would
+// still leave it inside, where the ordinary bounce finds nowhere to turn from), away from it it
+// runs out of the marker and turns at the far one.
 TEST(Saw, LineSawTurnsAtMarkersAndStaticSawIgnoresThem) {
-  for (const char* dir : {"H", "V"}) {
-    for (int seed = 0; seed < 4; ++seed) {
-      PlayerWorld w;
-      w.enterRoom();
-      for (int i = 0; i < seed; ++i) w.playRng().random(1);  // another first sense
-      const bool h = std::string(dir) == "H";
-      // Markers 200 px either side of the saw on its axis.
-      w.create("Obj_SierraCollider", h ? 300 : 500, h ? 500 : 300);
-      w.create("Obj_SierraCollider", h ? 700 : 500, h ? 500 : 700);
-      Obj_Sierra* s = saw(w, 500, 500, "Move", dir, 4);
-      w.stepN(2);
-      ASSERT_NEAR(s->speed(), 4, 1e-9) << dir;
-      const double d = s->direction();
-      EXPECT_TRUE(h ? (engine::realEq(d, 0) || engine::realEq(d, 180)) : (engine::realEq(d, 90) || engine::realEq(d, 270)))
-          << dir << " " << d;
-      double lo = 500, hi = 500;
-      int turns = 0;
-      double last = d;
-      for (int i = 0; i < 400; ++i) {
-        w.step();
-        const double pos = h ? s->x : s->y;
-        lo = std::min(lo, pos);
-        hi = std::max(hi, pos);
-        if (!engine::realEq(s->direction(), last)) ++turns, last = s->direction();
-        EXPECT_EQ(h ? s->y : s->x, 500) << dir << " stays on its axis";
+  // Placed mid-run, or 6 px inside the near marker.
+  for (const double start : {500.0, 306.0}) {
+    for (const char* dir : {"H", "V"}) {
+      std::set<double> firstMoves;  // -4 or 4: the first sense
+      for (int seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE(std::string(dir) + " from " + std::to_string(static_cast<int>(start)) + ", " +
+                     std::to_string(seed) + " draws before");
+        PlayerWorld w;
+        w.enterRoom();
+        for (int i = 0; i < seed; ++i) w.playRng().random(1);  // another first sense
+        const bool h = std::string(dir) == "H";
+        // Markers (16 px) at 300 and 700 on the saw's axis.
+        w.create("Obj_SierraCollider", h ? 300 : 500, h ? 500 : 300);
+        w.create("Obj_SierraCollider", h ? 700 : 500, h ? 500 : 700);
+        Obj_Sierra* s = saw(w, h ? start : 500, h ? 500 : start, "Move", dir, 4);
+        w.stepN(2);
+        ASSERT_NEAR(s->speed(), 4, 1e-9);
+        // Its first move tells the sense it was sent in (a turn that frame leaves it where it is).
+        firstMoves.insert((h ? s->x : s->y) - start);
+        const double d = s->direction();
+        EXPECT_TRUE(h ? (engine::realEq(d, 0) || engine::realEq(d, 180)) : (engine::realEq(d, 90) || engine::realEq(d, 270)))
+            << d;
+        double lo = start, hi = start;
+        int turns = 0;
+        double last = d;
+        for (int i = 0; i < 400; ++i) {
+          w.step();
+          const double pos = h ? s->x : s->y;
+          lo = std::min(lo, pos);
+          hi = std::max(hi, pos);
+          if (!engine::realEq(s->direction(), last)) ++turns, last = s->direction();
+          EXPECT_EQ(h ? s->y : s->x, 500) << "stays on its axis";
+        }
+        EXPECT_GE(turns, 4);
+        // Markers are 16 px, the saw 32 px across: it turns back within them.
+        EXPECT_GT(lo, 300);
+        EXPECT_LT(hi, 700);
+        EXPECT_LT(lo, 340);
+        EXPECT_GT(hi, 660);
+        EXPECT_NEAR(s->speed(), 4, 1e-9);
       }
-      EXPECT_GE(turns, 4) << dir;
-      // Markers are 16 px, the saw 32 px across: it turns back within them.
-      EXPECT_GT(lo, 300) << dir;
-      EXPECT_LT(hi, 700) << dir;
-      EXPECT_LT(lo, 340) << dir;
-      EXPECT_GT(hi, 660) << dir;
-      EXPECT_NEAR(s->speed(), 4, 1e-9);
+      EXPECT_EQ(firstMoves, (std::set<double>{-4, 4})) << dir << ": both first senses tried";
     }
   }
 

@@ -9,6 +9,8 @@
 
 #include "engine/core/room.h"
 #include "engine/input/keys.h"
+#include "game/platformer/controller.h"
+#include "game/platformer/death.h"
 #include "player_fixture.h"
 #include "support/require.h"
 
@@ -21,16 +23,22 @@ using player_test::PlayerWorld;
 using quorvel::Obj_PlataformaAtravesable;
 using quorvel::oPlayer;
 
-// Enters a room of 1000 x 800 holding one one-way platform placed at (x, y) with the given
-// rotation, as a level room places it (so the upside-down one takes its one-pixel lift).
-Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y, double angle) {
-  engine::RoomDef room = testing_support::RoomBuilder("Room_OneWay").size(1000, 800).build();
+// A one-way platform as a level room places it at (x, y) with the given rotation (so the
+// upside-down one takes its one-pixel lift).
+engine::PlacedInstance placedPlatform(double x, double y, double angle = 0) {
   engine::PlacedInstance p;
   p.kind = "Obj_PlataformaAtravesable";
   p.x = x;
   p.y = y;
   p.angle = angle;
-  room.instances.push_back(p);
+  return p;
+}
+
+// Enters a room of 1000 x 800 holding one one-way platform placed at (x, y) with the given
+// rotation.
+Obj_PlataformaAtravesable* enterWithPlatform(PlayerWorld& w, double x, double y, double angle) {
+  engine::RoomDef room = testing_support::RoomBuilder("Room_OneWay").size(1000, 800).build();
+  room.instances.push_back(placedPlatform(x, y, angle));
   w.addRoom(room);
   w.setRoomOrder({"Room_OneWay"});
   w.start();
@@ -236,6 +244,131 @@ TEST(OneWayPlatformRobot, TheClosedSideStopsTheRobot) {
     else EXPECT_EQ(p.left, s.right + 1);
     EXPECT_TRUE(plat->solid());
   }
+}
+
+// A one-way platform placed at (px, py) turned by angle, and a robot placed inside it, one before
+// the other as a level room may place them; the robot's ground lies on its gravity side.
+struct PlacedInside {
+  double angle, px, py;
+  const char* gravity;
+  bool robotFirst;
+};
+
+// A robot placed inside a one-way platform at the room's start is let out of it, whichever was
+// placed first, instead of being crushed; once out, the platform is the usual one: the robot
+// jumps up through it and lands on it.
+TEST(OneWayPlatformRobot, ARobotPlacedInsideItIsLetOutAndThenLandsOnIt) {
+  // Rotation 0 at (480, 300) spans rows 300 to 307; the upside-down one at (512, 308) about the
+  // same rows. The robot at (496, 304) spans rows 296 to 311.
+  const PlacedInside cases[] = {
+      {0, 480, 300, "Down", true},
+      {0, 480, 300, "Down", false},
+      {180, 512, 308, "Up", true},
+      {180, 512, 308, "Up", false},
+  };
+  for (const PlacedInside& c : cases) {
+    const bool up = std::string(c.gravity) == "Up";
+    SCOPED_TRACE(std::string("rotation ") + std::to_string(static_cast<int>(c.angle)) +
+                 (c.robotFirst ? ", robot placed first" : ", platform placed first"));
+    testing_support::RoomBuilder b("Room_OneWayInside");
+    b.size(1000, 800);
+    // The ground on the robot's gravity side: below (top row 340) or above (bottom row 263).
+    for (double x = 400; x <= 592; x += 32) b.place("oBlock", x, up ? 232 : 340);
+    const engine::PlacedInstance plat = placedPlatform(c.px, c.py, c.angle);
+    engine::PlacedInstance robot;
+    robot.kind = "oPlayer";
+    robot.x = 496;
+    robot.y = 304;
+    engine::RoomDef room = b.build();
+    if (c.robotFirst) room.instances.push_back(robot);
+    room.instances.push_back(plat);
+    if (!c.robotFirst) room.instances.push_back(robot);
+    PlayerWorld w;
+    w.addRoom(room);
+    w.setRoomOrder({"Room_OneWayInside"});
+    w.start();
+    oPlayer* r = w.robotOrNull();
+    ASSERT_NE(r, nullptr);
+    const engine::InstanceId id = r->id();
+    r->Gravedad = *quorvel::gravitySideFromName(c.gravity);
+    Obj_PlataformaAtravesable* p = w.first<Obj_PlataformaAtravesable>();
+    const engine::BBox s = p->shapeBox();
+    w.step();
+    ASSERT_NE(w.robotOrNull(), nullptr) << "killed at the first frame";
+    EXPECT_FALSE(p->solid()) << "passable to the robot inside it";
+    for (int frame = 1; frame < 40; ++frame) {
+      w.step();
+      ASSERT_NE(w.robotOrNull(), nullptr) << "killed at frame " << frame;
+    }
+    ASSERT_EQ(w.robotOrNull()->id(), id);
+    EXPECT_TRUE(r->onGround);
+    EXPECT_EQ(r->y, up ? 264 + 8 : 340 - 8) << "out of the platform, on its ground";
+    EXPECT_FALSE(p->solid()) << "open to the robot beneath it";
+    w.in.hold(key::Space);
+    for (int frame = 0; frame < 60; ++frame) {
+      w.step();
+      ASSERT_NE(w.robotOrNull(), nullptr) << "killed at jump frame " << frame;
+    }
+    EXPECT_EQ(r->y, standingY(s, up));
+    EXPECT_TRUE(r->onGround);
+    EXPECT_EQ(r->platformTarget, p->id());
+    EXPECT_TRUE(p->solid());
+  }
+}
+
+// A robot respawned inside a platform that stood solid under its last life is let out of it too,
+// not crushed again at every respawn.
+TEST(OneWayPlatformRobot, ARobotRespawnedInsideItIsLetOut) {
+  testing_support::RoomBuilder b("Room_OneWayRespawn");
+  b.size(1000, 800);
+  for (double x = 0; x < 1000; x += 32) b.place("oBlock", x, 340);
+  b.place("Obj_Controller", 0, 0);
+  // The robot starts above the platform; the respawn point stands on the floor, where the robot's
+  // box spans rows 324 to 339, across the platform's.
+  b.place("oPlayer", 496, 280);
+  b.place("Obj_Respawn", 496, 332);
+  engine::RoomDef room = b.build();
+  room.instances.push_back(placedPlatform(480, 328));  // rows 328 to 335
+  PlayerWorld w;
+  w.addRoom(room);
+  w.setRoomOrder({"Room_OneWayRespawn"});
+  w.start();
+  Obj_PlataformaAtravesable* p = w.first<Obj_PlataformaAtravesable>();
+  oPlayer* first = w.robotOrNull();
+  ASSERT_NE(first, nullptr);
+  w.stepN(30);
+  ASSERT_EQ(w.robotOrNull(), first);
+  ASSERT_TRUE(p->solid());
+  ASSERT_TRUE(first->onGround);
+  ASSERT_EQ(first->y, 328 - 8);
+  first->killBy(quorvel::DeathKind::Crush);
+  oPlayer* again = nullptr;
+  for (int frame = 0; frame < 60 && !again; ++frame) {
+    w.step();
+    again = w.robotOrNull();
+  }
+  ASSERT_NE(again, nullptr) << "respawned";
+  const engine::InstanceId id = again->id();
+  EXPECT_FALSE(p->solid());
+  for (int frame = 0; frame < 60; ++frame) {
+    w.step();
+    ASSERT_NE(w.robotOrNull(), nullptr) << "killed at frame " << frame << " after the respawn";
+  }
+  EXPECT_EQ(w.robotOrNull()->id(), id);
+  EXPECT_EQ(w.first<quorvel::Obj_Controller>()->Deaths, 1);
+  EXPECT_EQ(again->y, 332) << "on the floor, the platform round it";
+  // Once it has walked out, the platform follows it as ever: solid under a robot above it.
+  w.in.hold(key::Right);
+  w.stepN(20);
+  w.in.release(key::Right);
+  w.stepN(20);
+  ASSERT_GT(w.bbox(*again).left, w.bbox(*p).right) << "out of it";
+  again->x = 496;
+  again->y = 280;
+  w.stepN(30);
+  ASSERT_EQ(w.robotOrNull(), again);
+  EXPECT_EQ(again->y, 328 - 8) << "landed on it";
+  EXPECT_TRUE(p->solid());
 }
 
 }  // namespace
