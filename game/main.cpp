@@ -16,10 +16,9 @@
 #include "engine/sdl/pref_path.h"
 #include "game/app/game.h"
 #include "game/app/level_replay.h"
+#include "game/app/room_start.h"
 #include "game/core/globals.h"
-#include "game/core/save_file.h"
 #include "game/core/save_keys.h"
-#include "game/core/startup.h"
 #include "game/core/text.h"
 
 namespace {
@@ -104,18 +103,20 @@ int main(int argc, char** argv) {
     world.log().warning("save.no_user_folder", "SAVING SYSTEM: no per-user save folder (" + err + "); saving in the working folder.");
   // The game starts in its first room, Room_LangPick, or in the room asked for.
   quorvel::loadGameContent(world, options.contentDir);
-  if (!options.startRoom.empty()) {
-    world.setRoomOrder(orderFrom(world.roomOrder(), options.startRoom));
-    // A room tried on its own skips the start-up, so the player's save is never loaded: play on
-    // the defaults in memory and write nothing, or a level's exit would replace the real save.
-    quorvel::holdSaves(world, "a room started on its own with --room");
-    quorvel::Scr_Saving_ResetAll(world);
-    quorvel::Scr_BuildFonts(world);  // the start-up would have built them
-  }
   // Under --replay the level rooms play their recordings; the rate prompt, which would stop a
   // run through level after level, stays away.
+  const bool replaying = !options.replayDir.empty();
+  if (!options.startRoom.empty()) {
+    world.setRoomOrder(orderFrom(world.roomOrder(), options.startRoom));
+    // A room tried on its own skips the start-up: what it would have made is made here, and the
+    // player's save is never loaded, so nothing is written.
+    quorvel::OnItsOwn how;
+    how.reason = "a room started on its own with --room";
+    how.rateQuestion = !replaying;
+    quorvel::startOnItsOwn(world, how);
+  }
   std::unique_ptr<quorvel::ReplayInput> replay;
-  if (!options.replayDir.empty()) {
+  if (replaying) {
     replay = std::make_unique<quorvel::ReplayInput>(world, options.replayDir, app.inputSource());
     world.setInputSource(replay.get());
     quorvel::setSave(world, quorvel::Key::Sys_RateQuestion, 0.0);

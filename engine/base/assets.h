@@ -41,6 +41,9 @@ struct SpriteDef {
   std::vector<PixelBox> frameBoxes;  // per-frame boxes when frames differ (an empty box: no mask)
   std::string shape = "box";         // placeholder drawing hint: box, triangle, disc, outline
   int colour = -1;                   // placeholder colour (red in the low byte); -1: one from the name
+  // Per frame, the placeholder colour of that frame (-1: the sprite's, darkened frame by frame):
+  // frames that stand for different things (the medals) differ in hue, not only in shade.
+  std::vector<int> frameColours;
   std::string file;                  // optional art, relative to content/sprites
   // The art's pixels per declared pixel: art drawn finer than the sprite's size (say glyphs at 4x,
   // so text reads evenly at any scale) is kept at that detail and drawn smoothly at the declared size.

@@ -106,6 +106,20 @@ int loadSpriteManifestText(Assets& assets, const std::string& text, const std::s
     strField("colour", colour);
     if (!colour.empty() && !parseHexColour(colour, d.colour))
       rep.say(where, "field \"colour\" must be #RRGGBB"), ok = false;
+    if (e.contains("frameColours")) {
+      const auto& list = e["frameColours"];
+      bool good = list.is_array();
+      for (std::size_t i = 0; good && i < list.size(); ++i) {
+        int c = -1;
+        good = list[i].is_null() || (list[i].is_string() && parseHexColour(list[i].get<std::string>(), c));
+        d.frameColours.push_back(c);
+      }
+      if (!good) {
+        rep.say(where, "field \"frameColours\" must be a list of #RRGGBB or null, one a frame");
+        d.frameColours.clear();
+        ok = false;
+      }
+    }
     strField("file", d.file);
     std::string mask = "box", slope = "bottom-right";
     strField("mask", mask);
@@ -143,6 +157,10 @@ int loadSpriteManifestText(Assets& assets, const std::string& text, const std::s
           ok = false;
         }
       }
+    }
+    if (ok && !d.frameColours.empty() && static_cast<int>(d.frameColours.size()) != d.frames) {
+      rep.say(where, "field \"frameColours\" must have one entry per frame");
+      ok = false;
     }
     if (ok) assets.addSprite(std::move(d));
   }

@@ -77,9 +77,11 @@ Image placeholderFrame(const SpriteDef& d, int frame) {
   const int w = std::max(1, d.width), h = std::max(1, d.height);
   const int frames = std::max(1, d.frames);
   frame = ((frame % frames) + frames) % frames;
-  const int base = d.colour >= 0 ? d.colour : placeholderColour(d.name);
-  // Frames step through brightness so an animation is visible even on tiny sprites.
-  const double shade = frames > 1 ? 1.0 - 0.45 * frame / (frames - 1) : 1.0;
+  const int own = static_cast<std::size_t>(frame) < d.frameColours.size() ? d.frameColours[static_cast<std::size_t>(frame)] : -1;
+  const int base = own >= 0 ? own : d.colour >= 0 ? d.colour : placeholderColour(d.name);
+  // Frames step through brightness so an animation is visible even on tiny sprites; a frame with
+  // a colour of its own is drawn in exactly that colour.
+  const double shade = own >= 0 ? 1.0 : frames > 1 ? 1.0 - 0.45 * frame / (frames - 1) : 1.0;
   const std::uint32_t fill = toArgb(scaleColour(base, shade));
   const std::uint32_t edge = toArgb(scaleColour(base, shade * 0.5));
   const std::uint32_t mark = toArgb(kWhite);

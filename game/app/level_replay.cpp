@@ -1,10 +1,12 @@
 #include "game/app/level_replay.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "engine/base/files.h"
 #include "engine/input/keys.h"
 #include "game/platformer/controller.h"
+#include "game/platformer/door.h"
 
 namespace quorvel {
 
@@ -187,17 +189,47 @@ ReplayInput::ReplayInput(engine::World& world, std::string dir, engine::input::I
 
 ReplayInput::~ReplayInput() { world_.setRoomEntryHook({}); }
 
+std::string ReplayInput::playedText(const Played& p) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f", p.seconds);
+  std::string rooms = p.first;
+  if (p.last != p.first) rooms += " to " + p.last;
+  return "REPLAY: done: " + std::to_string(p.levels) + (p.levels == 1 ? " level" : " levels") +
+         (rooms.empty() ? std::string() : " (" + rooms + ")") + ", " + std::to_string(p.frames) + " frames, " + time +
+         " s of level time, " + std::to_string(p.deaths) + (p.deaths == 1 ? " death" : " deaths");
+}
+
 void ReplayInput::roomEntered(const std::string& room) {
+  if (!level_.empty() && room != level_) {
+    // A level played from its recording has been left: count it.
+    ++played_.levels;
+    if (played_.first.empty()) played_.first = level_;
+    played_.last = level_;
+    const LevelExit& exit = lastLevelExit(world_);
+    if (exit.count != exitsSeen_ && exit.room == level_) {
+      played_.seconds += exit.clock;
+      played_.deaths += exit.deaths;
+    }
+    exitsSeen_ = exit.count;
+    level_.clear();
+  }
   frames_.clear();
   next_ = 0;
   before_ = 0;
   playing_ = false;
-  if (!isLevelRoom(room)) return;
-  std::optional<Recording> r = readRecording(recordingPath(dir_, room), world_.log());
+  std::optional<Recording> r;
+  if (isLevelRoom(room)) r = readRecording(recordingPath(dir_, room), world_.log());
   if (!r) {
-    world_.log().warning("replay.keyboard", "REPLAY: " + room + " is played from the keyboard");
+    if (played_.levels > 0) {
+      // The last recording has played: say what, and end the game after this room's first frame.
+      world_.log().info("replay.done", playedText(played_));
+      world_.endGame();
+      return;
+    }
+    if (isLevelRoom(room)) world_.log().warning("replay.keyboard", "REPLAY: " + room + " is played from the keyboard");
     return;
   }
+  level_ = room;
   world_.playRng().seed(levelSeed(room));
   frames_ = r->frames();
   playing_ = true;
@@ -207,6 +239,7 @@ void ReplayInput::roomEntered(const std::string& room) {
 
 void ReplayInput::poll(engine::input::InputState& state) {
   if (fallback_) fallback_->poll(state);  // the window's events are handled as ever
+  if (!level_.empty()) ++played_.frames;
   if (!playing()) {
     if (playing_) {
       // The recording ran out inside its room: the keyboard again, its edges taken against the

@@ -89,6 +89,9 @@ class HeldKeysInput : public engine::input::InputSource {
 // The real game under --replay DIR: every level room entered plays its recording from DIR (the
 // play stream seeded as above); anywhere else, and once a recording has run out, the keyboard
 // (the fallback source) steers. A missing or bad recording is one log line and the keyboard.
+// Once a recording has played, the first room entered that has none (the menu after the last
+// level, a level without a recording) ends the replay: one log line says what was played (the
+// levels, their frames, level time and deaths) and the game ends after that room's first frame.
 // Installs the world's room-entry hook; the world must not outlive it.
 class ReplayInput : public engine::input::InputSource {
  public:
@@ -101,6 +104,19 @@ class ReplayInput : public engine::input::InputSource {
   // Whether a recording steers the frame polled next.
   bool playing() const { return playing_ && next_ < frames_.size(); }
 
+  // What has been played so far: the level rooms left (each counted once however often it
+  // restarted), the frames spent in them, and the level clock and deaths their exits recorded.
+  struct Played {
+    int levels = 0;
+    long frames = 0;
+    double seconds = 0;
+    int deaths = 0;
+    std::string first, last;  // the first and last level room left
+  };
+  const Played& played() const { return played_; }
+  // The log line of the replay's end: "REPLAY: done: 3 levels (Room_C1_Lvl1 to Room_C1_Lvl3), ...".
+  static std::string playedText(const Played& p);
+
  private:
   void roomEntered(const std::string& room);
 
@@ -111,6 +127,9 @@ class ReplayInput : public engine::input::InputSource {
   std::size_t next_ = 0;                       // the frame polled next
   bool playing_ = false;                       // a recording was loaded for this room
   LevelKeys before_ = 0;                       // the keys of the frame before
+  std::string level_;                          // the level room a recording was loaded for, or ""
+  long exitsSeen_ = 0;                         // the level exits counted into played_
+  Played played_;
 };
 
 }  // namespace quorvel

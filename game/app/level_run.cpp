@@ -2,12 +2,10 @@
 
 #include "engine/core/room.h"
 #include "game/app/game.h"
+#include "game/app/room_start.h"
 #include "game/core/globals.h"
-#include "game/core/god.h"
-#include "game/core/save_file.h"
-#include "game/core/save_keys.h"
-#include "game/core/session.h"
 #include "game/platformer/controller.h"
+#include "game/platformer/door.h"
 #include "game/platformer/player.h"
 
 namespace quorvel {
@@ -23,10 +21,11 @@ LevelRun::LevelRun(const std::string& contentDir, const std::string& saveDir)
   registerGame(w);
   loadGameContent(w, contentDir);
   globals(w).saveDir = saveDir;
-  // As a room started on its own: the defaults in memory, nothing written.
-  holdSaves(w, "a level played headless");
-  Scr_Saving_ResetAll(w);
-  setSave(w, Key::Sys_RateQuestion, 0.0);
+  OnItsOwn how;
+  how.reason = "a level played headless";
+  how.freshSeeds = false;
+  how.rateQuestion = false;
+  startOnItsOwn(w, how);
   engine::RoomDef boot;
   boot.name = kBootRoom;
   w.addRoom(boot);
@@ -35,10 +34,6 @@ LevelRun::LevelRun(const std::string& contentDir, const std::string& saveDir)
   w.setRoomOrder(order);
   w.setInputSource(&input_);
   w.start();
-  if (!w.exists<Obj_God>()) {
-    if (Obj_God* god = w.create<Obj_God>(0, 0)) god->depth = Obj_God::kDepth;
-  }
-  if (GameSession* s = session(w)) s->OnePlayer_GameMode = "Story";
   w.setRoomEntryHook([](engine::World& world, const std::string& room) {
     if (isLevelRoom(room)) world.playRng().seed(levelSeed(room));
   });
@@ -60,6 +55,7 @@ bool LevelRun::enter(const std::string& room) {
   nextRoom_.clear();
   left_ = false;
   frames_ = 0;
+  exitsAtEntry_ = lastLevelExit(w).count;
   note();
   return true;
 }
@@ -73,6 +69,13 @@ void LevelRun::step(LevelKeys keys) {
   if (!left_ && w.roomName() != room_) {
     left_ = true;
     nextRoom_ = w.roomName();
+    // Through the door: the clock and deaths of the frame it was reached, as the exit recorded
+    // them (the controller is gone with the room).
+    const LevelExit& exit = lastLevelExit(w);
+    if (exit.count != exitsAtEntry_ && exit.room == room_) {
+      time_ = exit.clock;
+      deaths_ = exit.deaths;
+    }
   } else if (!left_) {
     note();
   }

@@ -1,9 +1,9 @@
 #pragma once
 // LevelRun: one level room played headless through the real game, for the recorder and the
-// tests. The world is set up as the game sets itself up for a room started on its own: the
-// sprite and sound manifests and the room files of a content folder, every kind, the game-wide
-// controller, Story mode, the save's defaults held in memory (nothing is written), no drawing
-// and no sound. A level room is entered from a boot room with the play stream seeded from the
+// tests. The world is set up as the game sets itself up for a room started on its own
+// (game/app/room_start.h): the sprite and sound manifests and the room files of a content
+// folder, every kind, the widget and the game-wide controller, Story mode, the save's defaults
+// held in memory (nothing is written), no rate prompt, no drawing and no sound. A level room is entered from a boot room with the play stream seeded from the
 // room's name, as the real game seeds it under a recording.
 //
 //   LevelRun run(contentDir, tempDir);
@@ -14,7 +14,8 @@
 // - Frame n stepped after enter() is frame n of a recording.
 // - Once the room has changed (the door was reached, or anything else left the room) left()
 //   holds, nextRoom() names where it went, and the time and deaths stay those of the level's
-//   last frame.
+//   last frame: through the door, the clock and deaths the exit recorded in the frame the door
+//   was reached (what the records, the medals and the HUD's last picture show).
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,7 @@ class LevelRun {
   double time_ = 0;
   int deaths_ = 0;
   long frames_ = 0;
+  long exitsAtEntry_ = 0;  // the level exits counted before this room was entered
 };
 
 }  // namespace quorvel

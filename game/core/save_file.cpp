@@ -113,8 +113,8 @@ SaveResult Scr_SaveGame(engine::World& w) {
   SaveResult out;
   if (st.writeHeld) {
     // Neither the file nor the cloud copy may be replaced by what this run holds in memory.
-    w.log().warning("save.held", logText("not saving: the save file found at start-up is kept as it is for the next "
-                                         "start (" + st.holdReason + ")."));
+    w.log().warning("save.held", logText("not saving: the save file is kept as it is for the next start (" +
+                                         st.holdReason + ")."));
     return out;
   }
   std::string err;

@@ -215,9 +215,13 @@ void setSaveStamps(engine::World& w) {
   m.set(std::string(Key::Sys_CurrentVersion.name()), std::string(kGameVersion));
 }
 
-void Scr_Saving_ResetAll(engine::World& w) {
+void setSaveDefaults(engine::World& w) {
   auto& m = saveGame(w);
   for (auto& d : saveKeyDefaults(w)) m.set(std::move(d.key), std::move(d.value));
+}
+
+void Scr_Saving_ResetAll(engine::World& w) {
+  setSaveDefaults(w);
   Scr_Saving_AddNewVars(w);
   Scr_SaveGame(w);
 }

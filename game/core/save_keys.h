@@ -133,8 +133,10 @@ double currentDateTime();
 // "HH:MM:SS" of the time of day of a day-number date-time.
 std::string timeOfDayText(double dateTime);
 
-// Writes every key of the table at its default (keys outside the table are left as they are),
-// then runs Scr_Saving_AddNewVars and saves.
+// Writes every key of the table at its default in the map (keys outside the table are left as
+// they are); nothing is saved.
+void setSaveDefaults(engine::World& w);
+// setSaveDefaults, then Scr_Saving_AddNewVars, and saves.
 void Scr_Saving_ResetAll(engine::World& w);
 // Where keys added after the present defaults get their values; there are none yet. Saves.
 void Scr_Saving_AddNewVars(engine::World& w);

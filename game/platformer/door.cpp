@@ -44,6 +44,11 @@ void Obj_Door::exitLevel() {
   GameSession* game = session(w);
   const std::string mode = game ? game->OnePlayer_GameMode : std::string("Story");
   if (auto* controller = w.first<Obj_Controller>()) {
+    LevelExit& exit = w.ext<LevelExit>();
+    exit.room = room;
+    exit.clock = controller->clockValue();
+    exit.deaths = controller->Deaths;
+    ++exit.count;
     Scr_HighScore_Time(w, key, mode, controller->clockValue());
     if (mode != "Hardcore") Scr_HighScore_Deaths(w, key, mode, controller->Deaths);
     Scr_MedalEvalutionSystem(w, key, mode);
@@ -81,6 +86,8 @@ void Obj_Door::exitLevel() {
   w.log().info("level.last_room", "LEVEL: no level room after " + room + "; back to the challenge selector");
   backToChallengeSelector(w);
 }
+
+const LevelExit& lastLevelExit(engine::World& w) { return w.ext<LevelExit>(); }
 
 void Obj_DoorEnter::onCreate() {
   sprite_index = world().assets().sprite("Spr_DoorEnter");

@@ -33,4 +33,15 @@ class Obj_DoorEnter : public engine::Instance {
   void onCreate() override;
 };
 
+// The last level exit of the run, as the exit recorded it: the level clock and the deaths of the
+// frame the door was reached, the values the records and medals are judged on and the HUD shows
+// last. Tools and the replay read it after the room has gone.
+struct LevelExit {
+  std::string room;   // the level room left; "" before any exit
+  double clock = 0;   // s: the level clock (the countdown's value in "TimeTrial")
+  int deaths = 0;
+  long count = 0;     // exits so far this run, so a reader can tell a new one
+};
+const LevelExit& lastLevelExit(engine::World& w);
+
 }  // namespace quorvel

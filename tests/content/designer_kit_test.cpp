@@ -14,7 +14,12 @@
 #include "engine/gfx/manifest.h"
 #include "engine/rooms/content_check.h"
 #include "engine/rooms/rooms.h"
+#include "engine/input/keys.h"
+#include "engine/input/scripted_input.h"
 #include "game/app/game.h"
+#include "game/app/room_start.h"
+#include "game/core/globals.h"
+#include "game/platformer/controller.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "support/tiled_cli.h"
@@ -200,6 +205,46 @@ TEST(ContentCheck, AnOrderThatNamesNoRoomIsAProblem) {
   engine::rooms::ContentReport r = engine::rooms::checkContent(w, dir.path());
   EXPECT_EQ(r.problems, 1) << logText(w);
   EXPECT_TRUE(w.log().contains("order.txt: names no room")) << logText(w);
+}
+
+// The level room to copy: it loads without a problem, holds what a level needs (the controller,
+// the robot before its respawn point, a checkpoint, the exit door), and a player holding right
+// and hopping passes its checkpoint and reaches its door without dying, which leads to the menu.
+TEST(LevelTemplate, LoadsCleanlyAndAPlayerRunsThroughItsCheckpointToItsDoor) {
+  TempDir dir;
+  engine::World w;
+  w.log().setEcho(false);
+  quorvel::registerGame(w);
+  const auto load = engine::rooms::loadRoomFile(kSource + "/content/rooms/Room_Template.tmj", w.kinds(), w.log());
+  ASSERT_TRUE(load.room) << logText(w);
+  EXPECT_EQ(load.problems, 0) << logText(w);
+  std::multiset<std::string> kinds;
+  for (const auto& p : load.room->instances) kinds.insert(p.kind);
+  for (const char* kind : {"Obj_Controller", "oPlayer", "Obj_Respawn", "Obj_CheckPointOff", "Obj_Door", "Obj_DoorEnter"})
+    EXPECT_EQ(kinds.count(kind), 1u) << kind;
+
+  quorvel::loadGameContent(w, kSource + "/content");
+  quorvel::globals(w).saveDir = dir.path();
+  w.setRoomOrder({"Room_Template", "Room_Menu"});
+  quorvel::startOnItsOwn(w, {});
+  engine::input::ScriptedInput keys;
+  w.setInputSource(&keys);
+  keys.hold(engine::input::key::Right);
+  bool checkpoint = false;
+  int deaths = 0;
+  for (int f = 0; f < 600 && w.roomName() != "Room_Menu"; ++f) {
+    if (f % 24 == 0) keys.hold(engine::input::key::Up);
+    if (f % 24 == 8) keys.release(engine::input::key::Up);
+    w.step();
+    if (w.roomName() != "Room_Template") break;
+    checkpoint = checkpoint || w.exists(w.kinds().find("Obj_CheckPointOn"));
+    if (auto* c = w.first<quorvel::Obj_Controller>()) deaths = c->Deaths;
+    EXPECT_LE(w.count(w.kinds().find("oPlayer")), 1) << "one robot";
+  }
+  w.setInputSource(nullptr);
+  EXPECT_EQ(w.roomName(), "Room_Menu") << logText(w);
+  EXPECT_TRUE(checkpoint);
+  EXPECT_EQ(deaths, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/gfx/manifest.h"
+#include "engine/gfx/placeholder.h"
 
 TEST(SpriteManifest, ReadsEntriesAndReportsEachProblemByName) {
   engine::Assets a;
@@ -37,6 +38,32 @@ TEST(SpriteManifest, ReadsEntriesAndReportsEachProblemByName) {
   EXPECT_EQ(engine::gfx::loadSpriteManifestText(a, "{not json", "x.json", log), 1);
   EXPECT_TRUE(log.contains("x.json: file: not valid JSON"));
   EXPECT_EQ(engine::gfx::loadSpriteManifest(a, "/nonexistent/sprites.json", log), 1);
+}
+
+// A colour per frame: each frame's placeholder is drawn in exactly its own colour (not darkened
+// frame by frame), null keeps the sprite's; a list of the wrong length or entries is refused.
+TEST(SpriteManifest, FrameColoursPaintEachFrameAndAreCheckedEntryByEntry) {
+  engine::Assets a;
+  engine::Log log;
+  log.setEcho(false);
+  const std::string text = R"({"sprites":[
+    {"name":"sMedal","width":8,"height":8,"frames":3,"colour":"#102030","frameColours":["#FF0000",null,"#00FF00"]},
+    {"name":"sShort","width":8,"height":8,"frames":3,"frameColours":["#FF0000"]},
+    {"name":"sWord","width":8,"height":8,"frames":2,"frameColours":["#FF0000","green"]},
+    {"name":"sNotAList","width":8,"height":8,"frameColours":"#FF0000"}
+  ]})";
+  EXPECT_EQ(engine::gfx::loadSpriteManifestText(a, text, "sprites.json", log), 3);
+  EXPECT_TRUE(log.contains("(sShort): field \"frameColours\" must have one entry per frame"));
+  EXPECT_TRUE(log.contains("(sWord): field \"frameColours\" must be a list of #RRGGBB or null"));
+  EXPECT_TRUE(log.contains("(sNotAList): field \"frameColours\" must be a list"));
+  const engine::SpriteDef* d = a.spriteDef(a.sprite("sMedal"));
+  ASSERT_NE(d, nullptr);
+  const auto centre = [&](int f) { return engine::gfx::placeholderFrame(*d, f).at(4, 4) & 0xFFFFFFu; };
+  EXPECT_EQ(centre(0), 0xFF0000u);
+  EXPECT_EQ(centre(2), 0x00FF00u) << "the last frame is not darkened";
+  // The null frame is the sprite's own blue-grey (blue its strongest channel, red its weakest).
+  EXPECT_GT(centre(1) & 0xFF, (centre(1) >> 8) & 0xFF);
+  EXPECT_GT((centre(1) >> 8) & 0xFF, (centre(1) >> 16) & 0xFF);
 }
 
 TEST(SoundManifest, ReadsLengthsAndRejectsBadFields) {

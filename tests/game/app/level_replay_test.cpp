@@ -168,4 +168,52 @@ TEST(ReplayInput, AMissingOrBadRecordingLeavesTheKeyboardAndTheStream) {
   }
 }
 
+// Once a recording has played, the first room without one ends the replay with one line of what
+// was played: every level room left counts once (a restart of it does not), with the frames
+// spent in it. Before any recording has played, a room without one is only the keyboard.
+TEST(ReplayInput, TheFirstRoomWithoutARecordingAfterOneHasPlayedEndsTheGame) {
+  struct Case {
+    const char* what;
+    bool secondRecorded;  // Room_C1_Lvl2 has a recording too
+    const char* ends;     // the line of the end
+    const char* endsIn;   // the room the game ends in
+  } cases[] = {
+      {"the menu after the last recording", true, "REPLAY: done: 2 levels (Room_C1_Lvl1 to Room_C1_Lvl2), 7 frames",
+       "Room_Boot"},
+      {"a level without a recording", false, "REPLAY: done: 1 level (Room_C1_Lvl1), 5 frames", "Room_C1_Lvl2"},
+  };
+  for (const Case& c : cases) {
+    ReplayWorld w;
+    w.write("Room_C1_Lvl1", "40 R\n");
+    if (c.secondRecorded) w.write("Room_C1_Lvl2", "40 R\n");
+    quorvel::ReplayInput replay(w, w.dir.path(), &w.keyboard);
+    w.setInputSource(&replay);
+    w.start();  // the boot room: no recording, and none has played, so the game goes on
+    w.step();
+    EXPECT_TRUE(w.running()) << c.what;
+    w.gotoRoom("Room_C1_Lvl1");
+    w.step();
+    w.step();
+    w.step();
+    w.restartRoom();  // played again from its start: the same level
+    w.step();
+    w.step();
+    w.gotoRoom("Room_C1_Lvl2");
+    w.step();
+    if (c.secondRecorded) {
+      w.step();
+      w.gotoRoom("Room_Boot");
+      w.step();
+    }
+    EXPECT_TRUE(w.running()) << c.what << ": the room without a recording runs its first frame";
+    EXPECT_EQ(w.roomName(), c.endsIn) << c.what;
+    w.step();
+    EXPECT_FALSE(w.running()) << c.what;
+    EXPECT_EQ(w.log().countCode("replay.done"), 1u) << c.what;
+    EXPECT_TRUE(w.log().contains(c.ends)) << c.what;
+    EXPECT_TRUE(w.log().contains("0.00 s of level time, 0 deaths")) << c.what << ": no door was reached";
+    w.setInputSource(nullptr);
+  }
+}
+
 }  // namespace
