@@ -269,7 +269,7 @@ struct Score {
   int meter = 4;        // beats a bar
   int bars = 16;        // the loop's length
   double peak = 0.6;    // the loudest sample of the mix
-  double quality = 0.1; // the encoder's quality, -0.1 .. 1
+  double quality = 0.3; // the encoder's quality, -0.1 .. 1
   double drumVolume = 1; // the drums' level in the mix
   std::vector<ToneDef> instruments;  // by index; a note's tone is its instrument with the note's pitch
   std::vector<double> legato;        // by instrument: the part of a note's length it sounds before its release
