@@ -11,6 +11,7 @@
 #include "engine/services/platform.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
+#include "game/core/music.h"
 #include "game/core/records.h"
 #include "game/core/save_keys.h"
 #include "game/core/session.h"
@@ -121,6 +122,7 @@ void Obj_Controller::levelStart() {
                     "LEVEL: room \"" + room + "\" is not named Room_C<chapter>_Lvl<level>; chapter and level kept");
   }
 
+  stopMenuMusic(w);  // also where the chapter has no music of its own
   if (auto* god = w.first<Obj_God>()) {
     god->CurrentMusic = w.assets().sound("Snd_BG_C" + TheChap);
     god->ApplyMusic();

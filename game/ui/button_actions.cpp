@@ -10,6 +10,7 @@
 #include "game/core/build_settings.h"
 #include "game/core/globals.h"
 #include "game/core/god.h"
+#include "game/core/music.h"
 #include "game/core/session.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
@@ -191,6 +192,7 @@ ButtonActionFn stepper(SaveKey key, bool up, std::function<void(const ButtonPres
 
 void applyMusic(const ButtonPress& p, double) {
   if (Obj_God* god = p.world.first<Obj_God>()) god->ApplyMusic();
+  regainMenuMusic(p.world);
 }
 
 void levelLabel(const ButtonPress& p, double value) { p.relabel(" " + engine::numToText(value) + " / 3 "); }

@@ -1,5 +1,6 @@
 #include "game/ui/menu_selector.h"
 
+#include "game/core/music.h"
 #include "game/core/session.h"
 #include "game/ui/menu_drawing.h"
 #include "game/ui/menu_screens.h"
@@ -11,6 +12,9 @@ void Obj_MenuSelector::onCreate() {
   engine::World& w = world();
   w.view().angle = 0;
   stopPadVibration(w);
+  // The menus' music, except over the settings opened from a paused level, whose music waits.
+  const GameSession* game = session(w);
+  if (!game || game->InLevel == 0) playMenuMusic(w);
   BuildMenuScreen();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/keys.h"
+#include "engine/rooms/rooms.h"
 #include "game/core/save_keys.h"
 #include "game/core/records.h"
 #include "game/platformer/decorations.h"
@@ -76,15 +77,42 @@ TEST(LevelStart, PublishesChapterAndLevelAndStartsTheChapterMusic) {
     EXPECT_EQ(w.game().CurrentLevel.num(), level) << room;
     EXPECT_EQ(c->TheChap, std::to_string(chapter)) << room;
     EXPECT_EQ(c->TheLvl, std::to_string(level)) << room;
-    // No music is declared for these chapters: none asked for, nothing plays.
-    EXPECT_EQ(w.god->CurrentMusic, engine::kNoSound) << room;
+    const engine::SoundId music = w.assets().sound("Snd_BG_C" + std::to_string(chapter));
+    ASSERT_NE(music, engine::kNoSound) << room;
+    EXPECT_EQ(w.god->CurrentMusic, music) << room;
+    EXPECT_TRUE(w.audio().isPlaying(music)) << room;
   }
+  // No music is declared for a chapter 9: none asked for, nothing plays.
   LevelWorld w;
-  w.enterLevel(LevelWorld::levelRoom("Room_C1_Lvl2"));
-  const engine::SoundId music = w.assets().sound("Snd_BG_C1");
-  ASSERT_NE(music, engine::kNoSound);
-  EXPECT_EQ(w.god->CurrentMusic, music);
-  EXPECT_TRUE(w.audio().isPlaying(music));
+  w.enterLevel(LevelWorld::levelRoom("Room_C9_Lvl1"));
+  EXPECT_EQ(w.game().CurrentChapter, 9);
+  EXPECT_EQ(w.god->CurrentMusic, engine::kNoSound);
+  EXPECT_EQ(w.audio().playingCount(), 0);
+}
+
+// The real level rooms, one of each chapter after the other as a player would reach them: each
+// starts its own chapter's music (declared in the sound list, with its file), which replaces the
+// chapter's before; the next level of the same chapter keeps it running.
+TEST(LevelStart, EveryChaptersRoomsPlayTheirOwnMusic) {
+  LevelWorld w;
+  engine::rooms::useRoomFiles(w, std::string(QUORVEL_SOURCE_DIR) + "/content/rooms");
+  engine::SoundId before = engine::kNoSound;
+  for (int chapter = 1; chapter <= 8; ++chapter) {
+    const std::string name = "Snd_BG_C" + std::to_string(chapter);
+    const engine::SoundId music = w.assets().sound(name);
+    ASSERT_NE(music, engine::kNoSound) << name;
+    EXPECT_TRUE(w.assets().soundDef(music)->music) << name;
+    EXPECT_FALSE(w.assets().soundDef(music)->file.empty()) << name;
+    for (const int level : {2, 3}) {
+      const std::string room = "Room_C" + std::to_string(chapter) + "_Lvl" + std::to_string(level);
+      ASSERT_NE(w.go(room), nullptr) << room;
+      EXPECT_EQ(w.god->CurrentMusic, music) << room;
+      EXPECT_TRUE(w.audio().isPlaying(music)) << room;
+      if (before != engine::kNoSound) EXPECT_FALSE(w.audio().isPlaying(before)) << room;
+      if (level == 2) w.stepN(40);  // the music runs on into the next level
+    }
+    before = music;
+  }
 }
 
 TEST(LevelStart, ARoomOfAnotherNameKeepsTheSessionAndSaysSo) {
