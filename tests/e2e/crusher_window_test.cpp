@@ -26,6 +26,8 @@
 #include "engine/sdl/app.h"
 #include "game/core/globals.h"
 #include "game/hazards/crusher.h"
+#include "game/hazards/sniper_eye.h"
+#include "game/hazards/turret_bullet.h"
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"
 #include "support/e2e.h"

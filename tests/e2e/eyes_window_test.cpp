@@ -24,7 +24,7 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/hazards/crusher.h"
+#include "game/hazards/turret_bullet.h"
 #include "game/hazards/drone.h"
 #include "game/hazards/eyes.h"
 #include "game/platformer/checkpoints.h"
