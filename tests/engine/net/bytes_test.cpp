@@ -62,9 +62,10 @@ TEST(ByteReader, EachTypeAtTheEndOfTheBufferReadsWhenWholeAndNothingWhenCutOff) 
 }
 
 TEST(ByteReader, AnEmptyBufferGivesNothingOfAnyType) {
+  const Bytes empty;
   for (const FieldType& t : fieldTypes()) {
     SCOPED_TRACE(t.name);
-    ByteReader r{Bytes{}};
+    ByteReader r(empty);
     EXPECT_TRUE(r.atEnd());
     EXPECT_FALSE(t.read(r));
     EXPECT_EQ(r.position(), 0u);
