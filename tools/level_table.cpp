@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/level_table.h"
+#include "tools/lib/level_table.h"
 
 int main(int argc, char** argv) {
   const std::string source = QUORVEL_SOURCE_DIR;

@@ -42,10 +42,16 @@ class InputSource;
 }
 
 // An answer from outside the frame loop (network, services, dialogs), delivered to every active
-// instance's onAsync before the begin step of the next frame.
+// instance's onAsync before the begin step of the next frame. The services answer in `data`; a
+// network receive carries its bytes as they came, with the connection they came on.
 struct AsyncEvent {
+  AsyncEvent() = default;
+  AsyncEvent(std::string type, ValueMap data) : type(std::move(type)), data(std::move(data)) {}
+
   std::string type;  // "network", "social", "ads", "dialog", ...
   ValueMap data;
+  int connection = -1;              // the connection a receive came on; -1 for none
+  std::vector<std::uint8_t> bytes;  // a receive's bytes, unchanged; empty for the other answers
 };
 
 // Whole-pixel box with inclusive edges (right = left + width - 1).
@@ -199,6 +205,10 @@ class World {
   // must hold from a room's first frame, such as a fixed seed of the play stream. One at a time;
   // an empty function removes it.
   void setRoomEntryHook(std::function<void(World&, const std::string& room)> hook) { roomEntryHook_ = std::move(hook); }
+  // Code run once at the very end of every frame, after the room change asked for during it: the
+  // one point where the world stands whole between two frames (what a LAN host samples to send).
+  // One at a time; an empty function removes it.
+  void setFrameEndHook(std::function<void(World&)> hook) { frameEndHook_ = std::move(hook); }
   // A room that is not defined yet can be loaded on demand (the map loader installs this).
   void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { rooms_.setProvider(std::move(p)); }
   // Asks for a room change at the end of this frame. A missing room is an error in the log and
@@ -312,6 +322,7 @@ class World {
 
   RoomCatalog rooms_;
   std::function<void(World&, const std::string&)> roomEntryHook_;
+  std::function<void(World&)> frameEndHook_;
   std::string roomName_;
   int roomWidth_ = 1280, roomHeight_ = 720;
   bool roomPersistent_ = false;

@@ -454,6 +454,7 @@ void World::step() {
   inFrame_ = false;
   freeDestroyed();
   applyRoomChange();
+  if (frameEndHook_) frameEndHook_(*this);
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
-// Tiled JSON maps (.tmj) and tilesets (.tsj) read into room definitions.
+// Tiled JSON maps (.tmj) and tilesets (.tsj) read into room definitions: the map, its tilesets,
+// layers and objects. Each field is read through map_fields.h; where a tile stands is
+// tile_geometry.h.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,11 +14,14 @@
 #include "engine/base/json_text.h"
 #include "engine/base/mathutil.h"
 #include "engine/gfx/colour.h"
+#include "engine/rooms/map_fields.h"
 #include "engine/rooms/rooms.h"
+#include "engine/rooms/tile_geometry.h"
 
 namespace engine::rooms {
 
 using nlohmann::json;
+using namespace tiled;
 
 namespace {
 
@@ -29,156 +34,6 @@ constexpr int kMaxGroupNesting = 32;
 // Levels of lists and objects a map or tileset file may nest: the deepest group's layers, their
 // objects and properties, with room to spare. Deeper text is refused before it is built.
 constexpr int kMaxJsonLevels = 128;
-
-// Tiled keeps a tile's flips in the top bits of its gid.
-constexpr std::uint32_t kFlipH = 0x80000000u, kFlipV = 0x40000000u, kFlipD = 0x20000000u;
-constexpr std::uint32_t kGidMask = 0x0FFFFFFFu;  // also drops the hexagonal-rotation bit
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
-struct Reporter {
-  std::string file;
-  Log& log;
-  int problems = 0;
-  void say(const std::string& where, const std::string& what) {
-    ++problems;
-    log.error("content.map", "CONTENT: " + file + ": " + (where.empty() ? "" : where + ": ") + what);
-  }
-};
-
-const json* member(const json& o, const char* key) {
-  if (!o.is_object()) return nullptr;
-  auto it = o.find(key);
-  return it == o.end() ? nullptr : &*it;
-}
-
-bool finiteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
-
-// A number member: absent gives `fallback` (and `present` false); anything but a finite
-// number is reported.
-double numberAt(const json& o, const char* key, double fallback, const std::string& where, Reporter& rep,
-                bool* present = nullptr) {
-  if (present) *present = false;
-  const json* v = member(o, key);
-  if (!v || v->is_null()) return fallback;
-  if (!finiteNumber(*v)) {
-    rep.say(where, std::string("\"") + key + "\" must be a number");
-    return fallback;
-  }
-  if (present) *present = true;
-  return v->get<double>();
-}
-
-long long wholeAt(const json& o, const char* key, long long fallback, long long lo, long long hi,
-                  const std::string& where, Reporter& rep, bool required) {
-  const json* v = member(o, key);
-  if (!v) {
-    if (required) rep.say(where, std::string("\"") + key + "\" is missing");
-    return fallback;
-  }
-  if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
-    rep.say(where, std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
-                       std::to_string(hi));
-    return fallback;
-  }
-  return v->get<long long>();
-}
-
-std::string textAt(const json& o, const char* key, const std::string& where, Reporter& rep) {
-  const json* v = member(o, key);
-  if (!v || v->is_null()) return "";
-  if (!v->is_string()) {
-    rep.say(where, std::string("\"") + key + "\" must be a text");
-    return "";
-  }
-  return v->get<std::string>();
-}
-
-// One custom property with its value as the game sees it.
-struct Prop {
-  std::string name;
-  Value value;
-};
-
-// Reads a Tiled property list (an array of {name, type, value}) in its order.
-std::vector<Prop> readProps(const json& owner, const std::string& where, Reporter& rep) {
-  std::vector<Prop> out;
-  const json* arr = member(owner, "properties");
-  if (!arr || arr->is_null()) return out;
-  if (!arr->is_array()) {
-    rep.say(where, "\"properties\" must be a list");
-    return out;
-  }
-  for (const json& p : *arr) {
-    const json* name = member(p, "name");
-    if (!name || !name->is_string() || name->get<std::string>().empty()) {
-      rep.say(where, "a property without a name");
-      continue;
-    }
-    Prop prop{name->get<std::string>(), Value()};
-    std::string at = "property " + inQuotes(prop.name);
-    std::string type = "string";  // what Tiled assumes when the type is left out
-    if (const json* t = member(p, "type")) {
-      if (!t->is_string()) {
-        rep.say(where, at + ": \"type\" must be a text");
-        continue;
-      }
-      type = t->get<std::string>();
-    }
-    const json* v = member(p, "value");
-    if (!v) {
-      rep.say(where, at + ": no value");
-      continue;
-    }
-    if (type == "string" || type == "file" || type == "color") {
-      if (!v->is_string()) {
-        rep.say(where, at + ": a " + type + " property needs a text value");
-        continue;
-      }
-      prop.value = Value(v->get<std::string>());
-    } else if (type == "int" || type == "float") {
-      if (!finiteNumber(*v) || (type == "int" && !v->is_number_integer())) {
-        rep.say(where, at + ": an " + type + " property needs a" + (type == "int" ? " whole" : "") + " number");
-        continue;
-      }
-      prop.value = Value(v->get<double>());
-    } else if (type == "bool") {
-      if (!v->is_boolean()) {
-        rep.say(where, at + ": a bool property needs true or false");
-        continue;
-      }
-      prop.value = Value(v->get<bool>() ? 1.0 : 0.0);
-    } else {
-      rep.say(where, at + ": properties of type " + inQuotes(type) + " are not used by the game");
-      continue;
-    }
-    bool dup = false;
-    for (const Prop& q : out) dup |= q.name == prop.name;
-    if (dup) {
-      rep.say(where, at + ": given twice");
-      continue;
-    }
-    out.push_back(std::move(prop));
-  }
-  return out;
-}
-
-// A point of a tile as fractions of its size, from its top-left corner.
-struct Frac {
-  double x = 0, y = 0;
-};
-
-bool alignmentFrac(const std::string& a, Frac& out) {
-  static const std::map<std::string, Frac> kAlign = {
-      {"topleft", {0, 0}},      {"top", {0.5, 0}},    {"topright", {1, 0}},
-      {"left", {0, 0.5}},       {"center", {0.5, 0.5}}, {"right", {1, 0.5}},
-      {"bottomleft", {0, 1}},   {"bottom", {0.5, 1}}, {"bottomright", {1, 1}},
-  };
-  auto it = kAlign.find(a);
-  if (it == kAlign.end()) return false;
-  out = it->second;
-  return true;
-}
 
 struct TileInfo {
   std::string type;
@@ -241,70 +96,6 @@ bool readTileset(const json& ts, Tileset& out, const std::string& where, Reporte
     }
   }
   return rep.problems == before;
-}
-
-// Exact sine and cosine at multiples of 90 degrees, so quarter turns land on whole pixels.
-void sinCosDeg(double deg, double& s, double& c) {
-  double q = deg / 90.0;
-  if (q == std::floor(q)) {
-    long long k = static_cast<long long>(std::fmod(q, 4.0));
-    if (k < 0) k += 4;
-    static const double kS[4] = {0, 1, 0, -1}, kC[4] = {1, 0, -1, 0};
-    s = kS[k];
-    c = kC[k];
-    return;
-  }
-  double r = deg * 3.14159265358979323846 / 180.0;
-  s = std::sin(r);
-  c = std::cos(r);
-}
-
-// Clockwise rotation on screen (y down) of (u, v) by `deg`.
-void rotateCw(double deg, double u, double v, double& ox, double& oy) {
-  double s, c;
-  sinCosDeg(deg, s, c);
-  ox = u * c - v * s;
-  oy = u * s + v * c;
-}
-
-double noNegativeZero(double v) { return v == 0 ? 0.0 : v; }
-
-// Places an instance for a tile that Tiled draws with the point `anchor` of its image at
-// (px, py), stretched to w x h, flipped by `flags` and then turned `rotCw` degrees clockwise
-// about that point. The instance gets the rotation and scale that draw its sprite (the tile's
-// image, with the tileset's origin) over the same pixels, and stands where that origin lands.
-void placeTile(PlacedInstance& pi, double px, double py, double w, double h, double rotCw, std::uint32_t flags,
-               Frac anchor, Frac origin, double tw, double th) {
-  // The flips as a quarter turn after a mirror: Tiled flips the diagonal first, then
-  // horizontally, then vertically.
-  double theta = 0, sx = 1, sy = 1;
-  const bool fd = flags & kFlipD;
-  if (fd) theta = 90, sy = -1;  // a diagonal flip is a quarter turn of a vertical mirror
-  if (flags & kFlipH) theta = -theta, sx = -sx;
-  if (flags & kFlipV) theta = -theta, sy = -sy;
-  if (fd && sx < 0 && sy < 0) theta += 180, sx = sy = 1;  // two mirrors make a half turn
-  const double kx = w / tw, ky = h / th;
-  const double total = rotCw + theta;
-  // Centre of the drawn image (flips keep it in place).
-  double cx, cy;
-  rotateCw(rotCw, (0.5 - anchor.x) * w, (0.5 - anchor.y) * h, cx, cy);
-  cx += px;
-  cy += py;
-  // The origin, from the image centre, through the same scale, mirror and turn.
-  double ox, oy;
-  rotateCw(total, sx * kx * (origin.x - 0.5) * tw, sy * ky * (origin.y - 0.5) * th, ox, oy);
-  pi.x = noNegativeZero(cx + ox);
-  pi.y = noNegativeZero(cy + oy);
-  double angle = noNegativeZero(-total);
-  if (fd) {  // a turn made of flips: the shortest form
-    angle = std::fmod(angle, 360.0);
-    if (angle <= -180) angle += 360;
-    if (angle > 180) angle -= 360;
-    angle = noNegativeZero(angle);
-  }
-  if (angle != 0) pi.angle = angle;
-  if (sx * kx != 1) pi.xscale = sx * kx;
-  if (sy * ky != 1) pi.yscale = sy * ky;
 }
 
 bool decodeBase64(const std::string& in, std::string& out) {

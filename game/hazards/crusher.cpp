@@ -6,8 +6,8 @@
 
 #include "engine/base/mathutil.h"
 #include "engine/collision/collision.h"
-#include "engine/gfx/renderer.h"
 #include "engine/rooms/content_check.h"
+#include "game/hazards/aiming_turret.h"
 #include "game/hazards/conventions.h"
 #include "game/platformer/player.h"
 #include "game/platformer/push_block.h"
@@ -19,9 +19,6 @@ namespace col = engine::collision;
 namespace {
 
 constexpr const char* kSprCrusher = "Spr_Enemy8";
-constexpr const char* kSprTurret = "Spr_Enemy9";
-constexpr const char* kSprBullet = "Spr_Enemy9_Bullet";
-constexpr const char* kSprSniper = "Spr_Enemy10";
 
 // The placed rotation as one of the four right angles; any other counts as 0.
 int rightAngleOf(double angle) {
@@ -243,155 +240,6 @@ void Obj_Enemy8::onStep() {
   if (oPlayer* r = livingRobot(w); r && col::instanceMeets(w, *this, face.dx, face.dy, *r)) Scr_CrushKill(w, *r);
 }
 
-// ------------------------------------------------------------------ the aiming turret and its bullet
-
-void Obj_Enemy9::onCreate() {
-  sprite_index = world().assets().sprite(kSprTurret);
-  image_speed = kImageSpeed;
-  CanShoot = true;
-}
-
-void Obj_Enemy9::onTimer(int n) {
-  if (n == kReloadTimer) CanShoot = true;
-}
-
-void Obj_Enemy9::onStep() {
-  engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
-  if (!robot) return;
-  const double aim = engine::pointDirection(x, y, robot->x, robot->y);
-  image_angle = aim;
-  if (!CanShoot || col::boxToPoint(w, *this, robot->x, robot->y) >= kRange) return;
-  auto* b = w.create<Obj_Enemy9_Bullet>(x + engine::lengthdirX(kMuzzle, aim), y + engine::lengthdirY(kMuzzle, aim));
-  if (b) {
-    b->depth = kBulletDepth;
-    b->setDirection(aim);
-    b->image_angle = aim;
-    b->setSpeed(kBulletSpeed);
-  }
-  timer[kReloadTimer] = kReload;
-  CanShoot = false;
-}
-
-void Obj_Enemy9_Bullet::onCreate() {
-  sprite_index = world().assets().sprite(kSprBullet);
-  timer[kLifeTimer] = kLife;
-}
-
-void Obj_Enemy9_Bullet::onTimer(int n) {
-  if (n == kLifeTimer) destroySelf();
-}
-
-void Obj_Enemy9_Bullet::onStep() {
-  engine::World& w = world();
-  if (speed() > kCruise) setSpeed(std::max(kCruise, speed() - kBrake));
-  if (timer[kLifeTimer] < kFade) image_alpha = std::max(0.0, timer[kLifeTimer] / kFade);
-  oPlayer* robot = livingRobot(w);
-  if (!robot) {
-    destroySelf();
-    return;
-  }
-  if (col::instanceMeets(w, *this, 0, 0, *robot)) {
-    Scr_CrushKill(w, *robot);
-    destroySelf();
-  }
-}
-
-// ------------------------------------------------------------------ the sniper eye
-
-void Obj_Enemy10::onCreate() {
-  engine::World& w = world();
-  const auto& k = w.kinds();
-  solid_ = k.find("oParSolid");
-  transparent_ = k.find("oBlockTransparent");
-  spikes_ = k.find("Obj_Pinchos");
-  sprite_index = w.assets().sprite(kSprSniper);
-  // Its frames follow its state, step by step, not the sprite's own speed.
-  image_speed = 0;
-  image_index = 0;
-}
-
-bool Obj_Enemy10::sees(oPlayer& robot) {
-  engine::World& w = world();
-  const engine::BBox rb = w.bbox(robot);
-  const double dir = direction();
-  for (double l = 0; l < max_length; l += kRayStep) {
-    const double px = x + engine::lengthdirX(l, dir), py = y + engine::lengthdirY(l, dir);
-    if (col::pointInKindButNot(w, px, py, solid_, transparent_) ||
-        (spikes_ != engine::kNoKind && col::collisionPoint(w, px, py, spikes_, false, this)))
-      return false;
-    if (!rb.none && px >= rb.left && px < rb.right + 1 && py >= rb.top && py < rb.bottom + 1) return true;
-  }
-  return true;  // nothing in the way over its whole reach
-}
-
-void Obj_Enemy10::onStep() {
-  engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
-  if (!robot) {
-    State = "Idle";
-    Charge = 0;
-    image_index = 0;
-    return;
-  }
-  if (col::boxGap(w, *this, *robot) >= max_length) return;  // out of reach: the charge is held
-
-  setDirection(engine::pointDirection(x, y, robot->x, robot->y));
-  Vision = sees(*robot);
-  if (!Vision) {
-    if (State != "Idle") {
-      State = "Stop";
-      if (image_index < 1) {
-        image_index = 0;
-        State = "Idle";
-      } else {
-        image_index = image_index - AnimSpeed;
-      }
-    }
-    if (State == "Idle") Charge = std::max(0.0, Charge - kChargeDrain);
-    return;
-  }
-
-  State = "Attack";
-  if (!fullyOpen()) {
-    image_index = std::min(kOpenFrame, image_index + AnimSpeed);
-    return;
-  }
-  image_index = kOpenFrame;
-  if (Charge < kFullCharge) Charge += kChargeGain;
-  if (Charge >= kFullCharge) {
-    timer[kShotTimer] = kShotFade;
-    XDead = robot->x;
-    YDead = robot->y;
-    Scr_CrushKill(w, *robot);
-    Charge = 0;
-  }
-}
-
-void Obj_Enemy10::onDraw() {
-  engine::World& w = world();
-  drawSelf();
-  auto& g = w.gfx();
-  const int oldColour = g.colour();
-  const double oldAlpha = g.alpha();
-  oPlayer* robot = livingRobot(w);
-  if (robot && col::boxGap(w, *this, *robot) < max_length && phase() == Phase::Attack && fullyOpen()) {
-    g.setColour(kRed);
-    g.setAlpha(0.5);
-    g.drawLine(x, y, robot->x, robot->y);
-    g.drawCircle(robot->x, robot->y, kAimDotRadius, false);
-    g.setAlpha(1);
-    g.drawProgressRing(robot->x, robot->y, kRingRadius, kRingThickness, kFullCharge, Charge, 90, 360, true, kRed);
-  }
-  if (timer[kShotTimer] > 0) {
-    g.setColour(kRed);
-    g.setAlpha(timer[kShotTimer] / kShotFade);
-    g.drawLine(x, y, XDead, YDead, kShotWidth);
-  }
-  g.setColour(oldColour);
-  g.setAlpha(oldAlpha);
-}
-
 // ------------------------------------------------------------------ registration and the content check
 
 int checkCrusherCorridors(engine::World& w, const engine::RoomDef& room) {
@@ -438,14 +286,11 @@ int checkCrusherCorridors(engine::World& w, const engine::RoomDef& room) {
   return problems;
 }
 
-void registerCrusherAndSniper(engine::World& world) {
+void registerCrusher(engine::World& world) {
   auto& k = world.kinds();
   k.add<Obj_Enemy8, oParSolid>("Obj_Enemy8");
   k.requiredField("MovSpeed", &Obj_Enemy8::MovSpeed);
   k.rightAnglesOnly<Obj_Enemy8>();
-  k.add<Obj_Enemy9>("Obj_Enemy9");
-  k.add<Obj_Enemy9_Bullet>("Obj_Enemy9_Bullet");
-  k.add<Obj_Enemy10>("Obj_Enemy10");
   engine::rooms::addRoomCheck(world, checkCrusherCorridors);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The crusher, the aiming turret with its bullet, and the sniper eye: three enemies that watch the
-// robot before they strike.
+// The crusher: a solid block that watches the band in front of its face and charges across it.
 //
 // Rules:
 // - The crusher (Obj_Enemy8) is a solid block that stands at a right angle; its face is the side
@@ -20,26 +19,11 @@
 //   below one whole pixel is refused with a warning and that crusher never moves.
 // - With no robot the crusher is back at its placed position at once, idle, its pause cancelled
 //   and its charge speed restored.
-// - The aiming turret (Obj_Enemy9) turns toward the robot every step and, within 245 px (from its
-//   box to the robot's position), fires a bullet at 9 px a frame from 16 px ahead of it, then
-//   reloads for 90 frames. Its body is harmless and it keeps its angle while no robot exists.
-// - The turret's bullet (Obj_Enemy9_Bullet, also the drone's) brakes by 0.5 a frame to 4.5 px a
-//   frame, lives 180 frames fading over its last 45, passes through everything but the robot, and
-//   vanishes while no robot exists or when it leaves the room.
-// - The sniper eye (Obj_Enemy10) casts a 600-px sight ray at the robot in 2-px steps; solids stop
-//   it except where a transparent block covers the point, and spikes stop it. Seen, the eye opens
-//   (0.15 frames a frame, held on its last frame) and then charges by 0.9 a step; at 100 it kills
-//   with one shot and starts again from 0. Unseen, it closes and its charge drains by 2.2 a step.
-//   A robot farther than 600 px (box gap) changes nothing: the charge is held.
-// - Every kill is the crush kill with the standard blood.
-#include <string>
-
+// - Its kill is the crush kill with the standard blood.
 #include "engine/core/world.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
-
-class oPlayer;
 
 // Where a crusher's corridor ends, measured along its face from where a body stands.
 struct CorridorEnd {
@@ -88,75 +72,9 @@ class Obj_Enemy8 : public oParSolid {
   engine::KindId solid_ = engine::kNoKind, player_ = engine::kNoKind, pushBlock_ = engine::kNoKind;
 };
 
-class Obj_Enemy9 : public engine::Instance {
- public:
-  enum Timer { kReloadTimer = 0 };
-  static constexpr double kImageSpeed = 0.35;  // frames per frame
-  static constexpr double kRange = 245;        // px, from its box to the robot's position
-  static constexpr double kMuzzle = 16;        // px ahead of its position
-  static constexpr double kBulletSpeed = 9;    // px per frame
-  static constexpr double kBulletDepth = -122;
-  static constexpr double kReload = 90;        // frames
-
-  bool CanShoot = true;  // ready to fire
-
-  void onCreate() override;
-  void onTimer(int n) override;
-  void onStep() override;
-};
-
-class Obj_Enemy9_Bullet : public engine::Instance {
- public:
-  enum Timer { kLifeTimer = 0 };
-  static constexpr double kLife = 180;        // frames
-  static constexpr double kFade = 45;         // frames, the last of its life
-  static constexpr double kCruise = 4.5;      // px per frame, where it stops braking
-  static constexpr double kBrake = 0.5;       // px per frame, each frame
-
-  void onCreate() override;
-  void onTimer(int n) override;
-  void onStep() override;
-  void onOutsideRoom() override { destroySelf(); }
-};
-
-class Obj_Enemy10 : public engine::Instance {
- public:
-  enum Timer { kShotTimer = 0 };  // the shot's line fades while it runs
-  enum class Phase { Idle, Attack, Stop };
-  static constexpr double kOpenFrame = 4;     // the last frame: fully open
-  static constexpr double kChargeGain = 0.9;  // a step, while seen and open
-  static constexpr double kChargeDrain = 2.2; // a step, while closed
-  static constexpr double kFullCharge = 100;
-  static constexpr double kRayStep = 2;       // px between sight samples
-  static constexpr double kShotFade = 45;     // frames
-  static constexpr int kRed = 255;
-  static constexpr double kRingRadius = 18, kRingThickness = 4;  // px
-  static constexpr double kAimDotRadius = 6;  // px
-  static constexpr double kShotWidth = 3;     // px
-
-  bool Vision = false;      // the sight ray reached the robot this step
-  std::string State = "Idle";  // "Idle" closed, "Attack" opening or open, "Stop" closing
-  double Charge = 0;        // 0..100
-  double AnimSpeed = 0.15;  // frames per frame, opening and closing
-  double max_length = 600;  // px, the reach of its sight
-  double XDead = 0, YDead = 0;  // px, where its last shot hit
-
-  void onCreate() override;
-  void onStep() override;
-  void onDraw() override;
-
-  Phase phase() const { return State == "Attack" ? Phase::Attack : State == "Stop" ? Phase::Stop : Phase::Idle; }
-  bool fullyOpen() const { return image_index >= kOpenFrame; }
-
- private:
-  // Casts the sight ray toward the robot: whether it reaches it before a blocker.
-  bool sees(oPlayer& robot);
-  engine::KindId solid_ = engine::kNoKind, transparent_ = engine::kNoKind, spikes_ = engine::kNoKind;
-};
-
-// Registers the kinds above (the crusher after the terrain, as a solid), the crusher's speed as a
-// required field, its right-angle rule and the content check of its corridor.
-void registerCrusherAndSniper(engine::World& world);
+// Registers the crusher (after the terrain, as a solid), its speed as a required field, its
+// right-angle rule and the content check of its corridor.
+void registerCrusher(engine::World& world);
 
 // The content check's look at one room: every crusher whose corridor meets no solid, each named
 // in a "CONTENT:" line. Answers how many it found.

@@ -7,7 +7,7 @@
 #include "engine/collision/collision.h"
 #include "engine/gfx/renderer.h"
 #include "game/hazards/conventions.h"
-#include "game/hazards/crusher.h"
+#include "game/hazards/turret_bullet.h"
 #include "game/platformer/checkpoints.h"
 #include "game/platformer/player.h"
 

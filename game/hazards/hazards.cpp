@@ -12,7 +12,10 @@ void registerHazards(engine::World& world) {
   registerWalkersAndShooters(world);
   registerDasherAndOrbSpinner(world);
   registerEchoGhost(world);
-  registerCrusherAndSniper(world);
+  registerCrusher(world);
+  registerAimingTurret(world);
+  registerTurretBullet(world);
+  registerSniperEye(world);
 }
 
 }  // namespace quorvel

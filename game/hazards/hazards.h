@@ -11,6 +11,9 @@
 #include "game/hazards/dasher.h"
 #include "game/hazards/ghost.h"
 #include "game/hazards/crusher.h"
+#include "game/hazards/aiming_turret.h"
+#include "game/hazards/turret_bullet.h"
+#include "game/hazards/sniper_eye.h"
 
 namespace quorvel {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Kind lists that several objects share, kept in one place each so they cannot drift apart.
 // Kinds are named rather than typed so that a list can name kinds built elsewhere; a name that
-// is not registered in a world is left out when the list is resolved.
+// is not registered in a world is left out when the list is resolved, with a warning in the log
+// (once a name), since a list that silently loses a kind changes play: the game registers every
+// kind its lists name, and a test holds it to that.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -35,14 +37,18 @@ inline constexpr std::array<std::string_view, 6> kBeamStoppingKinds = {
     "oBlock", "oBlockNoDeactivation", "oSlopeR", "oSlopeL", "Obj_PlataformaAtravesable", "Obj_Pinchos",
 };
 
-// The registered kinds among names, in list order.
+// Logs that a listed kind is not registered (code "kinds.unregistered"), once a name and world.
+void warnUnregisteredKind(engine::World& world, std::string_view name);
+
+// The registered kinds among names, in list order; each name left out is logged.
 template <std::size_t N>
-std::vector<engine::KindId> resolveKinds(const engine::World& world, const std::array<std::string_view, N>& names) {
+std::vector<engine::KindId> resolveKinds(engine::World& world, const std::array<std::string_view, N>& names) {
   std::vector<engine::KindId> out;
   out.reserve(N);
   for (std::string_view n : names) {
     engine::KindId k = world.kinds().find(n);
     if (k != engine::kNoKind) out.push_back(k);
+    else warnUnregisteredKind(world, n);
   }
   return out;
 }

@@ -26,8 +26,6 @@ namespace in = engine::input;
 
 constexpr const char* kMoveSound = "S_MenuMove";
 constexpr const char* kSelectSound = "S_MenuSelect";
-// The label of the shop gallery's back button, which keeps its own size among the large tiles.
-constexpr int kBackToMainMenuLabel = 11;
 
 Obj_ButtonSys* widget(engine::World& w, const char* script) {
   Obj_ButtonSys* b = w.first<Obj_ButtonSys>();
@@ -169,10 +167,6 @@ Obj_ButtonSys::Size Obj_ButtonSys::measure(const ButtonRow& b) {
   return {g.textWidth(b.content.text) * b.xscale, g.textHeight(b.content.text) * b.yscale};
 }
 
-bool Obj_ButtonSys::exemptFromSameSize(const ButtonRow& b, bool shopOpen) {
-  return shopOpen && b.kind == kButtonText && b.content.text == Scr_Trans_Menu_Buttons(world(), kBackToMainMenuLabel);
-}
-
 void Obj_ButtonSys::buildHitBoxes(const std::vector<Size>& sizes, const std::vector<char>& exempt, Size largest) {
   MouseCordsChecks.clear();
   MouseCordsChecks.reserve(Array_Buttons.size());
@@ -249,7 +243,6 @@ void Obj_ButtonSys::onDrawGui() {
   if (Time >= 2 - engine::kRealTolerance) Time = 0;
 
   // 4. Sizes, the largest size and the grid's extent along the selected row and column.
-  const bool shopOpen = w.exists<Obj_ShopButtons>();
   std::vector<Size> sizes(Array_Buttons.size());
   std::vector<char> exempt(Array_Buttons.size(), 0);
   Size largest;
@@ -257,7 +250,7 @@ void Obj_ButtonSys::onDrawGui() {
   for (std::size_t i = 0; i < Array_Buttons.size(); ++i) {
     const ButtonRow& b = Array_Buttons[i];
     sizes[i] = measure(b);
-    exempt[i] = exemptFromSameSize(b, shopOpen) ? 1 : 0;
+    exempt[i] = exemptFromSameSize(b) ? 1 : 0;
     if (!exempt[i]) {
       largest.w = std::max(largest.w, sizes[i].w);
       largest.h = std::max(largest.h, sizes[i].h);
@@ -389,16 +382,7 @@ ButtonStyle pickerButtonStyle(engine::World& w) {
 void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, double xscale, double yscale, int column,
                              int row, int kind, ButtonContent content, ButtonAction action,
                              engine::Value param) {
-  Obj_ButtonSys* b = widget(w, "Scr_ButtonSys_AddButton");
-  if (!b) return;
-  if (index < 0) {
-    w.log().warning("buttons.negative_index",
-                    "BUTTONS: a button at index " + std::to_string(index) + " was left out (indices start at 0)");
-    return;
-  }
-  auto& rows = b->Array_Buttons;
-  if (static_cast<std::size_t>(index) >= rows.size()) rows.resize(static_cast<std::size_t>(index) + 1);
-  ButtonRow& r = rows[static_cast<std::size_t>(index)];
+  ButtonRow r;
   r.x = x;
   r.y = y;
   r.xscale = xscale;
@@ -409,6 +393,20 @@ void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, do
   r.content = std::move(content);
   r.action = action;
   r.param = std::move(param);
+  addButtonRow(w, index, std::move(r));
+}
+
+void addButtonRow(engine::World& w, int index, ButtonRow row) {
+  Obj_ButtonSys* b = widget(w, "Scr_ButtonSys_AddButton");
+  if (!b) return;
+  if (index < 0) {
+    w.log().warning("buttons.negative_index",
+                    "BUTTONS: a button at index " + std::to_string(index) + " was left out (indices start at 0)");
+    return;
+  }
+  auto& rows = b->Array_Buttons;
+  if (static_cast<std::size_t>(index) >= rows.size()) rows.resize(static_cast<std::size_t>(index) + 1);
+  rows[static_cast<std::size_t>(index)] = std::move(row);
 }
 
 void Scr_ButtonSys_Clear(engine::World& w) {

@@ -80,6 +80,9 @@ struct ButtonRow {
   ButtonContent content;
   ButtonAction action = Action_None;  // run on confirmation
   engine::Value param = -1.0;     // ButtonParam (-1: none)
+  // Its hit box and frame keep its own size when the style makes every button as large as the
+  // largest (the shop gallery's back button among the character tiles).
+  bool keepsOwnSize = false;
 };
 
 // A button's hit box and frame on the interface layer (inclusive edges) with its grid cell.
@@ -147,7 +150,7 @@ class Obj_ButtonSys : public engine::Instance {
     double w = 0, h = 0;
   };
   Size measure(const ButtonRow& b);
-  bool exemptFromSameSize(const ButtonRow& b, bool shopOpen);
+  bool exemptFromSameSize(const ButtonRow& b) const { return b.keepsOwnSize; }
   void buildHitBoxes(const std::vector<Size>& sizes, const std::vector<char>& exempt, Size largest);
   void drawButtons();
   void drawFrames();
@@ -160,6 +163,8 @@ void Scr_ButtonSys_Reset(engine::World& w, const ButtonStyle& style);
 void Scr_ButtonSys_AddButton(engine::World& w, int index, double x, double y, double xscale, double yscale, int column,
                              int row, int kind, ButtonContent content, ButtonAction action,
                              engine::Value param = -1.0);
+// The same with the whole row given (what a screen built as ButtonRows adds, its flags included).
+void addButtonRow(engine::World& w, int index, ButtonRow row);
 void Scr_ButtonSys_Clear(engine::World& w);
 
 // Scr_DrawTextFit, the wrapped text the widget's screens draw, is in game/core/text.h.

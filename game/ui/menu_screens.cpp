@@ -16,11 +16,7 @@ namespace svc = engine::services;
 
 void applyButtonScreen(engine::World& w, const ButtonScreen& s) {
   Scr_ButtonSys_Reset(w, s.style);
-  for (std::size_t i = 0; i < s.rows.size(); ++i) {
-    const ButtonRow& r = s.rows[i];
-    Scr_ButtonSys_AddButton(w, static_cast<int>(i), r.x, r.y, r.xscale, r.yscale, r.column, r.row, r.kind, r.content,
-                            r.action, r.param);
-  }
+  for (std::size_t i = 0; i < s.rows.size(); ++i) addButtonRow(w, static_cast<int>(i), s.rows[i]);
 }
 
 double menuFontHeightW(engine::World& w) {

@@ -55,6 +55,7 @@ void Obj_ShopButtons::BuildShopGallery() {
   back.kind = kButtonText;
   back.content = ButtonContent::label(Scr_Trans_Menu_Buttons(w, 11));
   back.action = Action_ShopBack;
+  back.keepsOwnSize = true;  // its label beside the tiles, not a tile's size
   s.rows.push_back(std::move(back));
 
   applyButtonScreen(w, s);

@@ -18,7 +18,7 @@
 #include "engine/base/log.h"
 #include "game/app/level_replay.h"
 #include "game/app/level_run.h"
-#include "game/app/level_table.h"
+#include "tools/lib/level_table.h"
 #include "game/core/records.h"
 #include "game/core/save_keys.h"
 #include "game/platformer/controller.h"

@@ -8,7 +8,6 @@
 // what stands where beside it; the parent checks both. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +25,8 @@
 #include "engine/sdl/app.h"
 #include "game/core/globals.h"
 #include "game/hazards/crusher.h"
+#include "game/hazards/sniper_eye.h"
+#include "game/hazards/turret_bullet.h"
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"
 #include "support/e2e.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -153,23 +153,18 @@ TEST(CrusherWindowChild, PlaysTheFixtureRoom) {
   const char* shot = std::getenv(kShotEnv);
   const char* frame = std::getenv(kFrameEnv);
   if (!shot || !frame) GTEST_SKIP() << "runs only inside the window test";
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel crusher fixture", shot, frame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures check the enemies, not the blood
-  world.kinds().add<CrusherWindowDriver>("CrusherWindowDriver");
-  world.start();
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<CrusherWindowDriver>(0, 0);
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel crusher fixture", shot, frame));
+  ASSERT_TRUE(fw.open(kRoom));
+  quorvel::saveGame(fw.world).set("Sys_Particles", 0);  // the pictures check the enemies, not the blood
+  fw.world.kinds().add<CrusherWindowDriver>("CrusherWindowDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<CrusherWindowDriver>(0, 0);
   driver->depth = -10000;
-  driver->in = &in;
-  driver->shotFrame = options.screenshotFrame;
+  driver->in = &fw.in;
+  driver->shotFrame = fw.options.screenshotFrame;
   driver->outFile = std::string(shot) + ".txt";
   driver->events.open(std::string(shot) + ".events");
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The colour of the screen pixel that shows room pixel (rx, ry): two screen pixels a room pixel.
@@ -198,23 +193,19 @@ std::map<std::string, std::vector<double>> readLines(const fs::path& file) {
 bool reddish(int c) { return engine::gfx::colourRed(c) > 100 && engine::gfx::colourGreen(c) < 60; }
 
 TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_crusher_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("crusher");
   // Three pictures of one deterministic run: the crusher slammed onto the floor, the sniper eye
   // open and charging at the robot, and its shot fading after the kill.
   const int kSlamFrame = 50, kAimFrame = 250, kShotFrame = 320;
-  std::ofstream script(dir / "run.sh");
+  std::string runs;
   for (int f : {kSlamFrame, kAimFrame, kShotFrame})
-    script << kShotEnv << "='" << (dir / (std::to_string(f) + ".png")).string() << "' " << kFrameEnv << "=" << f
-           << " ASAN_OPTIONS=detect_leaks=0 '" << self << "' --gtest_filter=CrusherWindowChild.PlaysTheFixtureRoom || exit 1\n";
-  script.close();
+    runs += testing_support::childRunLine("CrusherWindowChild.PlaysTheFixtureRoom",
+                                          {{kShotEnv, (dir / (std::to_string(f) + ".png")).string()},
+                                           {kFrameEnv, std::to_string(f)}});
+  const std::string failed = testing_support::runUnderXvfb(dir, runs, 120);
+  ASSERT_TRUE(failed.empty()) << "the window runs failed or timed out:\n" << failed;
   const fs::path log = dir / "log";
-  const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                          (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
 
   const int crusherColour = testing_support::spriteColour("Spr_Enemy8");
   {

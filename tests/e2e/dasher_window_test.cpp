@@ -8,7 +8,6 @@
 // beside each where everything stands. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,7 +36,6 @@ namespace {
 using testing_support::Events;
 using testing_support::everyEvent;
 using testing_support::firstEvent;
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -195,23 +193,17 @@ TEST(DasherWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel dasher, orb spinner and echo ghost fixture", shot, shotFrame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures look at the enemies, not the blood
-  world.kinds().add<DasherDriver>("DasherDriver");
-  world.start();
-  ASSERT_EQ(world.roomName(), kRoom);
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<DasherDriver>(0, 0);
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel dasher, orb spinner and echo ghost fixture", shot, shotFrame));
+  ASSERT_TRUE(fw.open(kRoom));
+  quorvel::saveGame(fw.world).set("Sys_Particles", 0);  // the pictures look at the enemies, not the blood
+  fw.world.kinds().add<DasherDriver>("DasherDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<DasherDriver>(0, 0);
   driver->depth = -20000;
-  driver->in = &in;
+  driver->in = &fw.in;
   driver->out.open(outPath);
   if (shot && shotFrame) driver->shotFrame = std::atol(shotFrame);
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The colour of the screen pixel that shows room pixel (rx, ry) with the view at (vx, vy): two
@@ -223,10 +215,8 @@ int atRoom(const Picture& pic, double vx, double vy, double rx, double ry) {
 }
 
 TEST(EndToEnd, TheRobotRunsUnderTheDasherIsFollowedByItsGhostAndCaughtByAnOrb) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_dasher_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("dasher");
   auto child = [&](const std::string& out, const std::string& shot, long frame) {
     std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};
     if (!shot.empty()) env.insert(env.end(), {{kShotEnv, (dir / shot).string()}, {kShotFrameEnv, std::to_string(frame)}});

@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +29,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -209,21 +207,15 @@ TEST(DeathGunsWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel death and guns fixture", shot, shotFrame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  world.kinds().add<DeathGunsDriver>("DeathGunsDriver");
-  world.kinds().add<ShotWatcher>("ShotWatcher");
-  world.start();
-  ASSERT_EQ(world.roomName(), kRoom);
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<DeathGunsDriver>(0, 0);
-  driver->in = &in;
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel death and guns fixture", shot, shotFrame));
+  ASSERT_TRUE(fw.open(kRoom));
+  fw.world.kinds().add<DeathGunsDriver>("DeathGunsDriver");
+  fw.world.kinds().add<ShotWatcher>("ShotWatcher");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<DeathGunsDriver>(0, 0);
+  driver->in = &fw.in;
   driver->out.open(outPath);
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // Guns are named in the events by their names.
@@ -238,10 +230,8 @@ double gunWord(const std::string& word) {
 int atRoom(const Picture& pic, double rx, double ry) { return pic.at(static_cast<int>(rx * 2), static_cast<int>(ry * 2)); }
 
 TEST(EndToEnd, TheRobotDiesOnSpikesComesBackAtTheCheckpointAndFiresEachGun) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_death_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("death");
   auto runChildren = [&](const std::string& lines) { return testing_support::runUnderXvfb(dir, lines, 240); };
   auto child = [&](const std::string& out, const std::string& shot, long frame) {
     std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};

@@ -8,7 +8,6 @@
 // those moments; the parent checks both. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +39,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -191,23 +189,17 @@ TEST(DevicesWindowChild, PlaysTheFixtureRoom) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel devices fixture", shot, shotFrame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures check the devices, not the dust
-  world.kinds().add<DevicesWindowDriver>("DevicesWindowDriver");
-  world.start();
-  ASSERT_EQ(world.roomName(), kRoom);
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<DevicesWindowDriver>(0, 0);
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel devices fixture", shot, shotFrame));
+  ASSERT_TRUE(fw.open(kRoom));
+  quorvel::saveGame(fw.world).set("Sys_Particles", 0);  // the pictures check the devices, not the dust
+  fw.world.kinds().add<DevicesWindowDriver>("DevicesWindowDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<DevicesWindowDriver>(0, 0);
   driver->depth = -10000;
-  driver->in = &in;
+  driver->in = &fw.in;
   driver->out.open(outPath);
-  if (shot && shotFrame) driver->shotFrame = options.screenshotFrame;
-  EXPECT_EQ(app.run(world), 0);
+  if (shot && shotFrame) driver->shotFrame = fw.options.screenshotFrame;
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The events of a run: name -> the numbers of each line with that name.
@@ -241,25 +233,13 @@ int atRoom(const Picture& pic, double viewX, double viewY, double rx, double ry)
 }
 
 TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevicesRoom) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_devices_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  auto runChildren = [&](const std::string& lines) {
-    std::ofstream script(dir / "run.sh");
-    script << lines;
-    script.close();
-    const fs::path log = dir / "log";
-    const std::string cmd = "timeout -k 5 240 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                            (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-    return std::system(cmd.c_str()) == 0 ? std::string() : readAll(log);
-  };
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("devices");
+  auto runChildren = [&](const std::string& lines) { return testing_support::runUnderXvfb(dir, lines, 240); };
   auto child = [&](const std::string& out, const std::string& shot, long frame) {
-    std::string line = std::string(kOutEnv) + "='" + (dir / out).string() + "' ";
-    if (!shot.empty())
-      line += std::string(kShotEnv) + "='" + (dir / shot).string() + "' " + kShotFrameEnv + "=" + std::to_string(frame) + " ";
-    return line + "ASAN_OPTIONS=detect_leaks=0 '" + self + "' --gtest_filter=DevicesWindowChild.PlaysTheFixtureRoom || exit 1\n";
+    std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};
+    if (!shot.empty()) env.insert(env.end(), {{kShotEnv, (dir / shot).string()}, {kShotFrameEnv, std::to_string(frame)}});
+    return testing_support::childRunLine("DevicesWindowChild.PlaysTheFixtureRoom", env);
   };
 
   // The run that steers: what happened, and when.

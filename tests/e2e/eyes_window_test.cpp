@@ -8,7 +8,6 @@
 // time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,7 +23,7 @@
 #include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "engine/sdl/app.h"
-#include "game/hazards/crusher.h"
+#include "game/hazards/turret_bullet.h"
 #include "game/hazards/drone.h"
 #include "game/hazards/eyes.h"
 #include "game/platformer/checkpoints.h"
@@ -36,7 +35,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -218,21 +216,15 @@ TEST(EyesWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel eyes and drone fixture", shot, shotFrame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  world.kinds().add<EyesDriver>("EyesDriver");
-  world.start();
-  ASSERT_EQ(world.roomName(), kRoom);
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<EyesDriver>(0, 0);
-  driver->in = &in;
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel eyes and drone fixture", shot, shotFrame));
+  ASSERT_TRUE(fw.open(kRoom));
+  fw.world.kinds().add<EyesDriver>("EyesDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<EyesDriver>(0, 0);
+  driver->in = &fw.in;
   driver->out.open(outPath);
   driver->out << std::unitbuf;  // every line on disk at once, whatever ends the run
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The events of a run: name -> the numbers of each line with that name.
@@ -258,25 +250,13 @@ std::vector<double> first(const std::multimap<std::string, std::vector<double>>&
 }
 
 TEST(EndToEnd, TheEyesShootTheRobotAndTheDroneHuntsItToTheCheckpoint) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_eyes_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  auto runChildren = [&](const std::string& lines) {
-    std::ofstream script(dir / "run.sh");
-    script << lines;
-    script.close();
-    const fs::path log = dir / "log";
-    const std::string cmd = "timeout -k 5 240 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                            (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-    return std::system(cmd.c_str()) == 0 ? std::string() : readAll(log);
-  };
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("eyes");
+  auto runChildren = [&](const std::string& lines) { return testing_support::runUnderXvfb(dir, lines, 240); };
   auto child = [&](const std::string& out, const std::string& shot, long frame) {
-    std::string line = std::string(kOutEnv) + "='" + (dir / out).string() + "' ";
-    if (!shot.empty())
-      line += std::string(kShotEnv) + "='" + (dir / shot).string() + "' " + kShotFrameEnv + "=" + std::to_string(frame) + " ";
-    return line + "ASAN_OPTIONS=detect_leaks=0 '" + self + "' --gtest_filter=EyesWindowChild.PlaysTheFixture || exit 1\n";
+    std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};
+    if (!shot.empty()) env.insert(env.end(), {{kShotEnv, (dir / shot).string()}, {kShotFrameEnv, std::to_string(frame)}});
+    return testing_support::childRunLine("EyesWindowChild.PlaysTheFixture", env);
   };
 
   // The run that steers: what happened, and when.

@@ -9,7 +9,6 @@
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +30,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -129,21 +127,15 @@ TEST(LasersWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel lasers and flames fixture", shot, shotFrame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  world.start();
-  ASSERT_EQ(world.roomName(), kRoom);
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel lasers and flames fixture", shot, shotFrame));
+  ASSERT_TRUE(fw.open(kRoom));
+  ASSERT_TRUE(fw.start());
   LasersDriver driver;
-  driver.in = &in;
+  driver.in = &fw.in;
   driver.out.open(outPath);
-  world.addOverlay(&driver);
-  EXPECT_EQ(app.run(world), 0);
-  world.removeOverlay(&driver);
+  fw.world.addOverlay(&driver);
+  EXPECT_EQ(fw.run(), 0);
+  fw.world.removeOverlay(&driver);
 }
 
 // The events of a run: name -> the numbers of each line with that name.
@@ -174,25 +166,13 @@ int atRoom(const Picture& pic, double rx, double ry, double vx, double vy) {
 }
 
 TEST(EndToEnd, EachLaserFlameAndAcidHazardKillsTheRobotAsItShould) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_lasers_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  auto runChildren = [&](const std::string& lines) {
-    std::ofstream script(dir / "run.sh");
-    script << lines;
-    script.close();
-    const fs::path log = dir / "log";
-    const std::string cmd = "timeout -k 5 240 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                            (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-    return std::system(cmd.c_str()) == 0 ? std::string() : readAll(log);
-  };
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("lasers");
+  auto runChildren = [&](const std::string& lines) { return testing_support::runUnderXvfb(dir, lines, 240); };
   auto child = [&](const std::string& out, const std::string& shot, long frame) {
-    std::string line = std::string(kOutEnv) + "='" + (dir / out).string() + "' ";
-    if (!shot.empty())
-      line += std::string(kShotEnv) + "='" + (dir / shot).string() + "' " + kShotFrameEnv + "=" + std::to_string(frame) + " ";
-    return line + "ASAN_OPTIONS=detect_leaks=0 '" + self + "' --gtest_filter=LasersWindowChild.PlaysTheFixture || exit 1\n";
+    std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};
+    if (!shot.empty()) env.insert(env.end(), {{kShotEnv, (dir / shot).string()}, {kShotFrameEnv, std::to_string(frame)}});
+    return testing_support::childRunLine("LasersWindowChild.PlaysTheFixture", env);
   };
 
   std::string failed = runChildren(child("events", "", 0));

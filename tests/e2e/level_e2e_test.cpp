@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 
 TEST(EndToEnd, ANewPlayerPlaysTheFirstChallengeToItsDoorAndArrivesInTheSecond) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_level_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e_level");
   const fs::path log = dir / "log";
   {
     // As the menu walk does, every step waits for what the game writes: its screen marks, the

@@ -34,9 +34,7 @@ namespace fs = std::filesystem;
 
 TEST(EndToEnd, TheMainMenuTheSettingsAndTheChallengeSelectorShowTheirTexts) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_menu_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e_menu");
   const fs::path log = dir / "log";
   {
     // Each step waits for what the game writes, never for a fixed time: the defaults before the

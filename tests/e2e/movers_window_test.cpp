@@ -7,7 +7,6 @@
 // checks both. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +30,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -120,22 +118,17 @@ TEST(MoversWindowChild, PlaysTheFixtureRoom) {
   const char* shot = std::getenv(kShotEnv);
   const char* frame = std::getenv(kFrameEnv);
   if (!shot || !frame) GTEST_SKIP() << "runs only inside the window test";
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel movers fixture", shot, frame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures check the blocks, not the dust
-  world.kinds().add<MoversWindowDriver>("MoversWindowDriver");
-  world.start();
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<MoversWindowDriver>(0, 0);
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel movers fixture", shot, frame));
+  ASSERT_TRUE(fw.open(kRoom));
+  quorvel::saveGame(fw.world).set("Sys_Particles", 0);  // the pictures check the blocks, not the dust
+  fw.world.kinds().add<MoversWindowDriver>("MoversWindowDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<MoversWindowDriver>(0, 0);
   driver->depth = -10000;
-  driver->in = &in;
-  driver->shotFrame = options.screenshotFrame;
+  driver->in = &fw.in;
+  driver->shotFrame = fw.options.screenshotFrame;
   driver->outFile = std::string(shot) + ".txt";
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The colour of the screen pixel that shows room pixel (rx, ry): two screen pixels a room pixel.
@@ -158,22 +151,18 @@ std::map<std::string, std::vector<double>> readState(const fs::path& file) {
 }
 
 TEST(EndToEnd, TheRobotPushesClimbsAndRidesInTheMoversRoom) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_movers_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("movers");
   // Two pictures of one deterministic run: while pushing, and riding the switch mover.
   const int kPushFrame = 60, kRideFrame = 170;
-  std::ofstream script(dir / "run.sh");
+  std::string runs;
   for (int f : {kPushFrame, kRideFrame})
-    script << kShotEnv << "='" << (dir / (std::to_string(f) + ".png")).string() << "' " << kFrameEnv << "=" << f
-           << " ASAN_OPTIONS=detect_leaks=0 '" << self << "' --gtest_filter=MoversWindowChild.PlaysTheFixtureRoom || exit 1\n";
-  script.close();
+    runs += testing_support::childRunLine("MoversWindowChild.PlaysTheFixtureRoom",
+                                          {{kShotEnv, (dir / (std::to_string(f) + ".png")).string()},
+                                           {kFrameEnv, std::to_string(f)}});
+  const std::string failed = testing_support::runUnderXvfb(dir, runs, 120);
+  ASSERT_TRUE(failed.empty()) << "the window runs failed or timed out:\n" << failed;
   const fs::path log = dir / "log";
-  const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                          (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
 
   {
     SCOPED_TRACE("pushing");

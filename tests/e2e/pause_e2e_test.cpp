@@ -24,9 +24,7 @@ using testing_support::readAll;
 
 TEST(EndToEnd, APlayerPausesOpensTheSettingsComesBackResumesRestartsAndLeaves) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_pause_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e_pause");
   const fs::path log = dir / "log";
   {
     std::ofstream script(dir / "run.sh");

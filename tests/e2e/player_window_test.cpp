@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -265,9 +264,7 @@ void checkScene(const fs::path& dir, const Scene& s, const std::string& log) {
 
 TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_player_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("player");
   std::vector<const Scene*> scenes;
   for (const Scene& s : kScenes) scenes.push_back(&s);
   const std::string log = runScenes(dir, scenes, "software");
@@ -277,9 +274,7 @@ TEST(EndToEnd, TheRobotRunsJumpsClingsAndFlipsInARealWindow) {
 
 TEST(EndToEnd, TheRobotFlipsTheSameOnTheDefaultRenderer) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_player_gl_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("player_gl");
   const Scene& flipped = *sceneNamed("up");  // mirrored and upside down
   const std::string log = runScenes(dir, {&flipped}, "default");
   const std::string used = readAll(dir / "up.png.renderer");

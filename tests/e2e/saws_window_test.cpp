@@ -8,7 +8,6 @@
 // homes. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +36,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -161,21 +159,15 @@ TEST(SawsWindowChild, PlaysTheFixture) {
   if (!outPath) GTEST_SKIP() << "runs only inside the window test";
   const char* shot = std::getenv(kShotEnv);
   const char* shotFrame = std::getenv(kShotFrameEnv);
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel saws fixture", shot, shotFrame, /*quitAfterShot=*/false);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  world.kinds().add<SawsDriver>("SawsDriver");
-  world.start();
-  ASSERT_EQ(world.roomName(), kRoom);
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<SawsDriver>(0, 0);
-  driver->in = &in;
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel saws fixture", shot, shotFrame, /*quitAfterShot=*/false));
+  ASSERT_TRUE(fw.open(kRoom));
+  fw.world.kinds().add<SawsDriver>("SawsDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<SawsDriver>(0, 0);
+  driver->in = &fw.in;
   driver->out.open(outPath);
   if (shot && shotFrame) driver->shotFrame = std::atoi(shotFrame);
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The events of a run: name -> the numbers of each line with that name, in order.
@@ -207,21 +199,12 @@ int atRoom(const Picture& pic, double rx, double ry) {
 }
 
 TEST(EndToEnd, TheRobotDiesOnASawInLavaAndByAMissileInTheSawsRoom) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_saws_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("saws");
   auto run = [&](const std::string& out, const std::string& shot, long frame) {
-    std::ofstream script(dir / "run.sh");
-    script << kOutEnv << "='" << (dir / out).string() << "' ";
-    if (!shot.empty()) script << kShotEnv << "='" << (dir / shot).string() << "' " << kShotFrameEnv << "=" << frame << ' ';
-    script << "ASAN_OPTIONS=detect_leaks=0 '" << self << "' --gtest_filter=SawsWindowChild.PlaysTheFixture || exit 1\n";
-    script.close();
-    const fs::path log = dir / "log";
-    const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                            (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-    return std::system(cmd.c_str()) == 0 ? std::string() : readAll(log);
+    std::vector<std::pair<std::string, std::string>> env = {{kOutEnv, (dir / out).string()}};
+    if (!shot.empty()) env.insert(env.end(), {{kShotEnv, (dir / shot).string()}, {kShotFrameEnv, std::to_string(frame)}});
+    return testing_support::runUnderXvfb(dir, testing_support::childRunLine("SawsWindowChild.PlaysTheFixture", env), 120);
   };
 
   // The run that steers: what happened, and when.

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -77,9 +76,7 @@ std::optional<engine::ValueMap> saveIn(const fs::path& file) {
 
 TEST(EndToEnd, AFirstStartPicksALanguageWelcomesAndReachesTheMainMenu) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_start_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e_start");
   const fs::path save = dir / "data" / "Quorvel" / "quorvel.hvn", log = dir / "log";
   {
     // Each step waits for what the game shows or writes, never for a fixed time: the window, the

@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -168,9 +167,7 @@ void checkRoom(const fs::path& shot, const std::string& log) {
 
 TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("terrain");
   const fs::path shot = dir / "terrain.png";
   checkRoom(shot, drawRoom(shot, "software"));
   fs::remove_all(dir);
@@ -178,9 +175,7 @@ TEST(EndToEnd, TerrainFixtureRoomDrawsInARealWindow) {
 
 TEST(EndToEnd, TerrainFixtureRoomDrawsTheSameOnTheDefaultRenderer) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_terrain_gl_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("terrain_gl");
   const fs::path shot = dir / "terrain.png";
   const std::string log = drawRoom(shot, "default");
   const std::string used = readAll(shot.string() + ".renderer");

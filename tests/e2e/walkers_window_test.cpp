@@ -8,7 +8,6 @@
 // everything stands; the parent checks both. Bounded in time; skipped without Xvfb.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -34,7 +33,6 @@
 
 namespace {
 
-using testing_support::have;
 using testing_support::nearColour;
 using testing_support::Picture;
 using testing_support::readAll;
@@ -154,22 +152,17 @@ TEST(WalkersWindowChild, PlaysTheFixtureRoom) {
   const char* shot = std::getenv(kShotEnv);
   const char* frame = std::getenv(kFrameEnv);
   if (!shot || !frame) GTEST_SKIP() << "runs only inside the window test";
-  const engine::sdl::AppOptions options = testing_support::fixtureWindowOptions("Quorvel walkers fixture", shot, frame);
-  engine::sdl::App app(options);
-  engine::World world;
-  ASSERT_TRUE(app.open(world.log()));
-  ASSERT_EQ(testing_support::readyFixtureGame(app, world, kRoom), 0) << "problems in the fixture room";
-  quorvel::saveGame(world).set("Sys_Particles", 0);  // the pictures check the enemies, not the blood
-  world.kinds().add<WalkersWindowDriver>("WalkersWindowDriver");
-  world.start();
-  engine::input::ScriptedInput in;
-  world.setInputSource(&in);
-  auto* driver = world.create<WalkersWindowDriver>(0, 0);
+  testing_support::FixtureWindow fw(testing_support::fixtureWindowOptions("Quorvel walkers fixture", shot, frame));
+  ASSERT_TRUE(fw.open(kRoom));
+  quorvel::saveGame(fw.world).set("Sys_Particles", 0);  // the pictures check the enemies, not the blood
+  fw.world.kinds().add<WalkersWindowDriver>("WalkersWindowDriver");
+  ASSERT_TRUE(fw.start());
+  auto* driver = fw.world.create<WalkersWindowDriver>(0, 0);
   driver->depth = -10000;
-  driver->in = &in;
-  driver->shotFrame = options.screenshotFrame;
+  driver->in = &fw.in;
+  driver->shotFrame = fw.options.screenshotFrame;
   driver->outFile = std::string(shot) + ".txt";
-  EXPECT_EQ(app.run(world), 0);
+  EXPECT_EQ(fw.run(), 0);
 }
 
 // The colour of the screen pixel that shows room pixel (rx, ry): two screen pixels a room pixel.
@@ -193,20 +186,16 @@ std::map<std::string, std::vector<double>> readState(const fs::path& file) {
 }
 
 TEST(EndToEnd, TheRobotStompsAWalkerAndMeetsEveryEnemyInTheWalkersRoom) {
-  if (!have("xvfb-run") || !have("Xvfb") || !have("xauth")) GTEST_SKIP() << "Xvfb is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_walkers_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
+  const fs::path dir = testing_support::freshRunDir("walkers");
   const int kFrame = 330;
-  std::ofstream script(dir / "run.sh");
-  script << kShotEnv << "='" << (dir / "shot.png").string() << "' " << kFrameEnv << "=" << kFrame
-         << " ASAN_OPTIONS=detect_leaks=0 '" << self << "' --gtest_filter=WalkersWindowChild.PlaysTheFixtureRoom || exit 1\n";
-  script.close();
+  const std::string failed = testing_support::runUnderXvfb(
+      dir,
+      testing_support::childRunLine("WalkersWindowChild.PlaysTheFixtureRoom",
+                                    {{kShotEnv, (dir / "shot.png").string()}, {kFrameEnv, std::to_string(kFrame)}}),
+      120);
+  ASSERT_TRUE(failed.empty()) << "the window run failed or timed out:\n" << failed;
   const fs::path log = dir / "log";
-  const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' sh '" +
-                          (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window run failed or timed out:\n" << readAll(log);
 
   const fs::path shot = dir / "shot.png";
   ASSERT_TRUE(fs::exists(shot)) << readAll(log);

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +47,7 @@ void expectNotBlank(const fs::path& png) {
 
 TEST(EndToEnd, TheGameOpensAWindowDrawsAFrameAndQuitsCleanly) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e");
   const fs::path shot = dir / "shot.png", root = dir / "root.png", exitFile = dir / "exit", log = dir / "log";
   {
     // The game writes its own screenshot after about a second (frame 30); the display's picture

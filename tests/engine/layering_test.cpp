@@ -105,7 +105,7 @@ std::string joined(const std::vector<std::string>& problems) {
 const Layers kTable =
     parseLayers(
         "base: gfx:base input:base core:base,gfx,audio,input collision:base,core motion:base,core,collision "
-        "services:base,core,gfx,input");
+        "services:base,core,gfx,input net:base,core");
 
 TEST(EngineLayering, TheTableReadsAsTheBuildWritesIt) {
   const Layers layers = parseLayers("base: gfx:base audio:base core:gfx,audio rooms:core,gfx sdl: ");
@@ -136,7 +136,11 @@ TEST(EngineLayering, IncludeLinesAreJudgedByTheModuleTable) {
       {"engine/input/input.h", "#include \"engine/gfx/renderer.h\"", "input does not use gfx"},
       {"engine/input/input.h", "#include \"engine/base/view.h\"", ""},
       {"engine/services/text_entry.cpp", "#include \"engine/gfx/renderer.h\"", ""},
-      {"engine/net/socket.cpp", "#include \"engine/base/log.h\"", "'net' is not in the module table"},
+      {"engine/net/bytes.cpp", "#include \"engine/core/world.h\"", ""},
+      {"engine/net/receive.h", "#include \"engine/gfx/renderer.h\"", "net does not use gfx"},
+      {"engine/core/world.cpp", "#include \"engine/net/bytes.h\"", "core does not use net"},
+      {"engine/services/services.cpp", "#include \"engine/net/receive.h\"", "services does not use net"},
+      {"engine/lan/socket.cpp", "#include \"engine/base/log.h\"", "'lan' is not in the module table"},
       {"engine/core/world.cpp", "// #include \"engine/collision/index.h\"", ""},
   };
   for (const Case& c : cases) {
@@ -181,6 +185,10 @@ TEST(EngineLayering, TheEngineKeepsItsLayers) {
   for (const auto& [module, uses] : layers)
     for (const std::string& used : uses) EXPECT_TRUE(layers.count(used)) << module << " uses unknown module " << used;
   EXPECT_TRUE(orderProblems(QUORVEL_ENGINE_LAYERS).empty()) << joined(orderProblems(QUORVEL_ENGINE_LAYERS));
+  // The network's buffers and receives work over the world and nothing else: no backend, so a
+  // headless host needs no window, sound or pads.
+  ASSERT_TRUE(layers.count("net")) << QUORVEL_ENGINE_LAYERS;
+  EXPECT_EQ(layers.at("net"), (std::set<std::string>{"base", "core"}));
 
   std::vector<Source> sources;
   const std::filesystem::path root = QUORVEL_SOURCE_DIR;

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers the end-to-end tests share: the programs they need (support/tools.h), a whole
 // file as text, the runs of a child test under a virtual display and the event lines it writes.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,15 @@ inline std::string readAll(const std::filesystem::path& p) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// A window test's scratch folder, <temp>/quorvel_<name>_<pid>, emptied and made afresh.
+inline std::filesystem::path freshRunDir(const std::string& name) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quorvel_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 // The lines of a shell script, each a run of this test program, run under a virtual X display of

@@ -206,6 +206,46 @@ TEST_F(WorldTest, RoomChangeIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(std::find(trace_.begin(), trace_.end(), "a:destroy"), trace_.end()) << "no destroy event on room end";
 }
 
+TEST_F(WorldTest, TheFrameEndHookSeesTheFrameWholeAfterItsRoomChange) {
+  RoomBuilder("Room_A").place("Recorder", 0, 0, {{"tag", "a"}}).place("Killer", 0, 0).addTo(w);
+  RoomBuilder("Room_B").place("Recorder", 40, 0, {{"tag", "b"}}).addTo(w);
+  w.start();
+  struct Seen {
+    std::uint64_t frame;
+    std::string room;
+    std::size_t instances;
+    double x;
+  };
+  std::vector<Seen> seen;
+  w.setFrameEndHook([&](World& world) {
+    trace("hook");
+    auto* r = world.first<Recorder>();
+    seen.push_back({world.frameCount(), world.roomName(), world.instances().size(), r ? double(r->x) : -1.0});
+  });
+  // Frame 1: the killer destroys A's recorder and the room changes to B at the frame's end.
+  EXPECT_TRUE(w.gotoRoom("Room_B"));
+  trace_.clear();
+  w.step();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].frame, 1u);
+  EXPECT_EQ(seen[0].room, "Room_B") << "after the room change";
+  EXPECT_EQ(seen[0].instances, 1u) << "B's recorder only: A's destroyed one and its killer are gone";
+  EXPECT_EQ(seen[0].x, 40);
+  EXPECT_EQ(trace_.back(), "hook");
+  EXPECT_EQ(trace_[trace_.size() - 2], "b:roomstart") << "the hook runs after the new room has started";
+  // Frame 2: B's recorder moves during its step; the hook sees where it ended, once a frame.
+  auto* b = w.first<Recorder>();
+  ASSERT_NE(b, nullptr);
+  b->setHspeed(3);
+  w.step();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].frame, 2u);
+  EXPECT_EQ(seen[1].x, 43) << "after the built-in motion of the frame";
+  w.setFrameEndHook({});
+  w.step();
+  EXPECT_EQ(seen.size(), 2u) << "an empty hook removes it";
+}
+
 TEST_F(WorldTest, MissingRoomIsLoggedAndChangesNothing) {
   RoomBuilder("Room_A").place("Recorder", 0, 0).addTo(w);
   w.start();

@@ -11,7 +11,7 @@
 #include "engine/base/mathutil.h"
 #include "engine/collision/collision.h"
 #include "game/hazards/conventions.h"
-#include "game/hazards/crusher.h"
+#include "game/hazards/turret_bullet.h"
 #include "game/platformer/death_fixture.h"
 #include "support/require.h"
 

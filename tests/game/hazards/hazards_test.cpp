@@ -7,6 +7,7 @@
 
 #include "game/platformer/kind_lists.h"
 #include "game/platformer/platformer_fixture.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -64,6 +65,33 @@ TEST(SharedKindLists, BeamStoppersHoldThePlainBlockAndNeverTheTransparentOne) {
     EXPECT_FALSE(k.isA(transparent, id)) << k.name(id);
     EXPECT_FALSE(k.isA(id, transparent)) << k.name(id);
   }
+}
+
+TEST(SharedKindLists, EveryKindTheGameResolvesIsRegistered) {
+  GameWorld w;
+  auto allThere = [&](const auto& names) {
+    const auto ids = quorvel::resolveKinds(w, names);
+    for (std::string_view n : names) EXPECT_NE(w.kinds().find(n), engine::kNoKind) << n << " is not registered";
+    EXPECT_EQ(ids.size(), names.size());
+  };
+  allThere(quorvel::kAlwaysActiveKinds);
+  allThere(quorvel::kBeamStoppingKinds);
+  EXPECT_EQ(w.log().countCode("kinds.unregistered"), 0u);
+}
+
+TEST(SharedKindLists, ANameThatIsNotRegisteredIsLeftOutAndLoggedOnce) {
+  testing_support::TestWorld w;
+  struct Plain : engine::Instance {};
+  w.kinds().add<Plain>("Obj_Plain");
+  constexpr std::array<std::string_view, 3> kNames = {"Obj_Nowhere", "Obj_Plain", "Obj_Elsewhere"};
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto ids = quorvel::resolveKinds(w, kNames);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], w.kinds().find("Obj_Plain"));
+  }
+  EXPECT_EQ(w.log().countCode("kinds.unregistered"), 2u) << "once a name, however often the list is resolved";
+  EXPECT_TRUE(w.log().contains("\"Obj_Nowhere\""));
+  EXPECT_TRUE(w.log().contains("\"Obj_Elsewhere\""));
 }
 
 }  // namespace

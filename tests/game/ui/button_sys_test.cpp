@@ -13,7 +13,6 @@
 #include "engine/gfx/font.h"
 #include "engine/input/keys.h"
 #include "game/core/text.h"
-#include "game/ui/shop_buttons.h"
 #include "widget_fixture.h"
 
 using engine::input::MouseButton;
@@ -389,38 +388,67 @@ TEST(ButtonWidget, HitBoxesFollowTheAlignmentAndTheMargin) {
   }
 }
 
-TEST(ButtonWidget, SameSizeBoxesTakeTheLargestButtonButTheShopBackButtonKeepsItsOwn) {
+TEST(ButtonWidget, SameSizeBoxesTakeTheLargestButtonButARowThatKeepsItsOwnSize) {
+  // The row's flag decides, not its label: the main menu's "GO BACK" label is sized with the
+  // others, and a flagged row keeps its own size whatever it says.
   const std::string back = "GO BACK TO THE MAIN MENU";
-  for (bool shopOpen : {false, true}) {
-    SCOPED_TRACE(shopOpen ? "gallery open" : "no gallery");
+  const double backW = WidgetWorld::labelWidth("GOBACKTOTHEMAINMENU") + 5 * 7;  // 19 glyphs and 5 blanks
+  struct Case {
+    const char* what;
+    std::string label;
+    bool keepsOwnSize;
+    double ownW;  // the third row's label width
+  };
+  const Case cases[] = {
+      {"the back label in a plain row", back, false, backW},
+      {"the back label in a row that keeps its size", back, true, backW},
+      {"another label in a row that keeps its size", "BACK", true, WidgetWorld::labelWidth("BACK")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     WidgetWorld t;
     ASSERT_EQ(quorvel::Scr_Trans_Menu_Buttons(t.w, 11), back);
-    if (shopOpen) t.w.create<quorvel::Obj_ShopButtons>(0, 0);
     t.menuStyle(1, 11);
     t.text(0, 300, 100, 0, 0, "AB");
     t.text(1, 300, 200, 0, 1, "ABCDEF", quorvel::Action_None, -1.0, 2);
-    t.text(2, 640, 300, 0, 2, back);
+    quorvel::ButtonRow third;
+    third.x = 640;
+    third.y = 300;
+    third.row = 2;
+    third.content = quorvel::ButtonContent::label(c.label);
+    third.keepsOwnSize = c.keepsOwnSize;
+    quorvel::addButtonRow(t.w, 2, third);
     t.frame();
     const auto& boxes = t.widget->MouseCordsChecks;
     ASSERT_EQ(boxes.size(), 3u);
-    // The back button is the widest label (24 glyphs) unless it is left out.
-    const double backW = WidgetWorld::labelWidth("GOBACKTOTHEMAINMENU") + 5 * 7;  // 19 glyphs and 5 blanks
-    const double largestW = shopOpen ? 2 * WidgetWorld::labelWidth("ABCDEF") : backW;
+    // The back label is the widest (24 glyphs) unless its row keeps its own size.
+    const double largestW = c.keepsOwnSize ? 2 * WidgetWorld::labelWidth("ABCDEF") : backW;
     const double largestH = 20;
     for (int i : {0, 1}) {
       EXPECT_DOUBLE_EQ(boxes[i].right - boxes[i].left, largestW + 22) << i;
       EXPECT_DOUBLE_EQ(boxes[i].bottom - boxes[i].top, largestH + 22) << i;
     }
-    EXPECT_DOUBLE_EQ(boxes[2].right - boxes[2].left, backW + 22);
-    EXPECT_DOUBLE_EQ(boxes[2].bottom - boxes[2].top, (shopOpen ? 10 : largestH) + 22);
-    // Labels keep their own size, centred on their anchors (the gallery's heading is drawn in the
-    // room pass, before them).
+    EXPECT_DOUBLE_EQ(boxes[2].right - boxes[2].left, (c.keepsOwnSize ? c.ownW : largestW) + 22);
+    EXPECT_DOUBLE_EQ(boxes[2].bottom - boxes[2].top, (c.keepsOwnSize ? 10 : largestH) + 22);
+    // Labels keep their own size, centred on their anchors.
     std::vector<const engine::gfx::DrawCall*> labels;
-    for (const auto* c : t.texts())
-      if (c->pass == engine::gfx::Pass::Gui) labels.push_back(c);
+    for (const auto* d : t.texts())
+      if (d->pass == engine::gfx::Pass::Gui) labels.push_back(d);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_DOUBLE_EQ(labels[0]->args[2], 1);
   }
+}
+
+TEST(ButtonWidget, AddingAButtonAgainInItsPlaceResetsItsFlags) {
+  WidgetWorld t;
+  t.menuStyle(1, 11);
+  quorvel::ButtonRow kept;
+  kept.content = quorvel::ButtonContent::label("BACK");
+  kept.keepsOwnSize = true;
+  quorvel::addButtonRow(t.w, 0, kept);
+  t.text(0, 640, 300, 0, 0, "BACK");
+  ASSERT_EQ(t.widget->Array_Buttons.size(), 1u);
+  EXPECT_FALSE(t.widget->Array_Buttons[0].keepsOwnSize) << "a row is the one last added, whole";
 }
 
 TEST(ButtonWidget, HitBoxesAreBuiltOncePerScreen) {

@@ -182,8 +182,10 @@ TEST(ShopGallery, TilesOfTheFiveCharactersAndTheWayBack) {
     EXPECT_EQ(rows[i].row, 0);
     EXPECT_EQ(rows[i].action, quorvel::Action_None);
     EXPECT_EQ(rows[i].param, engine::Value(double(i)));
+    EXPECT_FALSE(rows[i].keepsOwnSize) << "a tile is sized with the others";
   }
   EXPECT_EQ(rows[5].content.text, "GO BACK TO THE MAIN MENU");
+  EXPECT_TRUE(rows[5].keepsOwnSize) << "the way back keeps its own frame among the tiles";
   EXPECT_EQ(rows[5].column, 0);
   EXPECT_EQ(rows[5].row, 1);
   EXPECT_EQ(rows[5].x, 640);

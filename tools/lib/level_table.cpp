@@ -1,4 +1,4 @@
-#include "game/app/level_table.h"
+#include "tools/lib/level_table.h"
 
 #include <cstdio>
 #include <fstream>
