@@ -12,12 +12,7 @@
 namespace quorvel {
 
 void startOnItsOwn(engine::World& w, const OnItsOwn& how) {
-  if (how.freshSeeds) {
-    std::random_device seed;
-    const auto fresh = [&seed] { return (static_cast<std::uint64_t>(seed()) << 32) ^ seed(); };
-    w.playRng().seed(fresh());
-    w.effectsRng().seed(fresh());
-  }
+  if (how.freshSeeds) seedFreshly(w);
   Scr_BuildFonts(w);
   Scr_StopGamepadVibration(w);
   // The defaults in memory; no save is tried now, so the one line about the hold is this one.

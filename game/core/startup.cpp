@@ -17,6 +17,13 @@
 
 namespace quorvel {
 
+void seedFreshly(engine::World& w) {
+  std::random_device seed;
+  const auto fresh = [&seed] { return (static_cast<std::uint64_t>(seed()) << 32) ^ seed(); };
+  w.playRng().seed(fresh());
+  w.effectsRng().seed(fresh());
+}
+
 namespace {
 
 namespace svc = engine::services;
@@ -101,10 +108,7 @@ FoundSave loadExistingSave(engine::World& w) {
 
 void coldStart(engine::World& w) {
   // Every run draws different numbers, in play and in the effects (the save file's filler included).
-  std::random_device seed;
-  const auto fresh = [&seed] { return (static_cast<std::uint64_t>(seed()) << 32) ^ seed(); };
-  w.playRng().seed(fresh());
-  w.effectsRng().seed(fresh());
+  seedFreshly(w);
 
   Scr_BuildFonts(w);
   Scr_StopGamepadVibration(w);

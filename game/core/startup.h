@@ -21,6 +21,9 @@ inline constexpr double kButtonSysDepth = -200010;
 inline constexpr const char* kFontDefaultSprite = "Spr_Font_Default";
 inline constexpr const char* kFontMainMenuSprite = "Spr_Font_MainMenu";
 
+// Seeds the play and the effects generators from the system's entropy: a run unlike any other.
+void seedFreshly(engine::World& w);
+
 // Placed in Room_LangPick. At a cold start (no Obj_God yet) it builds the fonts, the widget and
 // the save map, loads, upgrades or creates the save and opens the first screen; when Obj_God
 // exists (the settings' language change) it only opens the language picker. Either way it
