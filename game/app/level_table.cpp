@@ -21,6 +21,8 @@ namespace quorvel {
 
 namespace {
 
+constexpr int kTilePx = 32;  // a terrain tile of a level room
+
 // The columns of the table, in order.
 const char* const kColumns[] = {"static saws", "line saws H", "line saws V", "circle saws", "direction only",
                                 "dashers",     "crushers",    "gun pick-ups", "movers and others",
@@ -154,10 +156,13 @@ std::string levelTableText(const std::string& contentDir, const std::vector<Leve
          "differs: run the tool again after changing a level or its recording).\n\n"
          "## Parameter blocks by room\n\n"
          "A cell counts the room's configured instances of that kind; where the manifest says otherwise\n"
-         "its count follows in brackets.\n\n"
-         "| room | blocks";
+         "its count follows in brackets. The map is the room's size in tiles, linked to its picture\n"
+         "(`build/default/draw_level_maps` draws them into `docs/levels/`: terrain grey, spikes and lava\n"
+         "red, saws orange, enemies and turrets magenta, movers blue, push blocks brown, gravity\n"
+         "switches cyan, checkpoints green, the door yellow, the robot's start white).\n\n"
+         "| room | map | blocks";
   for (const char* c : kColumns) out << " | " << c;
-  out << " |\n|---|---";
+  out << " |\n|---|---|---";
   for (int i = 0; i < kColumnCount; ++i) out << "|---";
   out << "|\n";
 
@@ -173,7 +178,10 @@ std::string levelTableText(const std::string& contentDir, const std::vector<Leve
     const Counts want = manifestCounts(blocksOf[room]);
     total += have.blocks;
     totalManifest += want.blocks;
-    out << "| `" << room << "` | " << cell(have.blocks, want.blocks);
+    out << "| `" << room << "` | ";
+    if (load.room)
+      out << "[" << load.room->width / kTilePx << " x " << load.room->height / kTilePx << "](levels/" << room << ".png)";
+    out << " | " << cell(have.blocks, want.blocks);
     for (int i = 0; i < kColumnCount; ++i) out << " | " << cell(have.by[i], want.by[i]);
     out << " |\n";
   }
