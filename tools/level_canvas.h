@@ -49,28 +49,40 @@ inline json prop(const std::string& name, const json& value) {
 }
 
 // The room being written: a grid of terrain tiles that grows to the right and the objects.
+// Pieces draw as if the path's floor were at kFloorRow; the base shifts what they draw down by
+// that many rows, so the path can run at other heights (rows() is the room's bottom as the piece
+// sees it, and a fill from row 0 still reaches the room's top, so ceilings hang from it).
 class Level {
  public:
   explicit Level(int rows) : rows_(rows) {}
-  int rows() const { return rows_; }
+  int rows() const { return rows_ - base_; }
+  int roomRows() const { return rows_; }
   int cols() const { return static_cast<int>(grid_.size()); }
+  int base() const { return base_; }
+  void setBase(int rowsDown) { base_ = rowsDown; }
   void set(int c, int r, int gid) {
+    r += base_;
     if (c < 0 || r < 0 || r >= rows_) return;
     if (c >= cols()) grid_.resize(c + 1, std::vector<int>(rows_, kEmpty));
     grid_[c][r] = gid;
   }
-  int at(int c, int r) const { return c >= 0 && c < cols() && r >= 0 && r < rows_ ? grid_[c][r] : kEmpty; }
+  int at(int c, int r) const {
+    r += base_;
+    return c >= 0 && c < cols() && r >= 0 && r < rows_ ? grid_[c][r] : kEmpty;
+  }
   // Solid from the floor row down to the bottom.
   void ground(int c0, int c1, int gid = kBlock, int floorRow = kFloorRow) {
     for (int c = c0; c <= c1; ++c)
-      for (int r = floorRow; r < rows_; ++r) set(c, r, gid);
+      for (int r = floorRow; r < rows(); ++r) set(c, r, gid);
   }
   void fill(int c0, int c1, int r0, int r1, int gid) {
+    if (r0 == 0) r0 = -base_;
     for (int c = c0; c <= c1; ++c)
       for (int r = r0; r <= r1; ++r) set(c, r, gid);
   }
-  void hole(int c0, int c1, int r0 = kFloorRow) { fill(c0, c1, r0, rows_ - 1, kEmpty); }
+  void hole(int c0, int c1, int r0 = kFloorRow) { fill(c0, c1, r0, rows() - 1, kEmpty); }
   Obj& add(Obj o) {
+    o.y += base_ * kTile;
     objs_.push_back(std::move(o));
     return objs_.back();
   }
@@ -80,6 +92,7 @@ class Level {
 
  private:
   int rows_;
+  int base_ = 0;  // rows the path's floor lies below kFloorRow
   std::vector<std::vector<int>> grid_;  // [column][row]
   std::vector<Obj> objs_;
 };
@@ -122,6 +135,9 @@ struct Piece {
   // What it shoots comes down on the columns just past its end: a checkpoint laid right after it
   // stands on the last column of its floor, where no arrow lands, not on the middle one.
   bool shootsPastItsEnd = false;
+  // Laid only with the path's floor at kFloorRow: what it places has heights given by the
+  // manifest (a vertical saw track), which do not move with the path.
+  bool fixedHeight = false;
 };
 
 struct Chapter {

@@ -13,7 +13,8 @@
 //   push-block step, a gun with its targets, ...); consecutive blocks of one kind may share a
 //   piece. A line saw whose track the manifest gives is laid where its track lies; the others
 //   fill the path in the manifest's order.
-// - Between pieces the path is plain floor at one height; a checkpoint stands every few pieces;
+// - Between pieces the path is plain floor at one height, or, in the shaped chapters, climbs by
+//   stairs and drops to other heights (see Path); a checkpoint stands every few pieces;
 //   the level is padded with the chapter's plain hazards to a length fitting its gold time.
 // - Everything random is drawn from a stream seeded by the room name, so a run reproduces the
 //   committed files byte for byte.
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -147,6 +149,9 @@ Piece lineSawH(Block b, engine::Rng& rng, int atCol, double along = 0.5) {
 // floor runs through a gap in it, which the robot jumps.
 Piece lineSawsV(std::vector<Block> saws, engine::Rng& rng) {
   const int n = static_cast<int>(saws.size());
+  std::vector<bool> given(saws.size());
+  bool anyGiven = false;
+  for (std::size_t i = 0; i < saws.size(); ++i) anyGiven = anyGiven || (given[i] = saws[i].fields.contains("p1"));
   for (auto& b : saws) {
     if (!b.fields.contains("p1")) {
       b.fields["p1"] = kFloorY - 16 - 96 - 32 * static_cast<int>(rng.irandom(2));
@@ -154,13 +159,17 @@ Piece lineSawsV(std::vector<Block> saws, engine::Rng& rng) {
     }
   }
   const int w = 3 + n * 4;
-  return {w, [=](Level& L, int c0) {
+  Piece p{w, [=](Level& L, int c0) {
             L.ground(c0, c0 + w - 1);
             for (int i = 0; i < n; ++i) {
-              const Block& b = saws[i];
+              // A track of our own runs where the path is: its ends move down with the floor
+              // (the saw and its markers move with everything placed).
+              Block b = saws[i];
+              if (!given[i] && L.base() != 0)
+                for (const char* end : {"p1", "p2"}) b.fields[end] = b.fields[end].get<double>() + L.base() * kTile;
               const int col = c0 + 3 + i * 4;
-              const double top = std::min(b.fields["p1"].get<double>(), b.fields["p2"].get<double>());
-              const double bottom = std::max(b.fields["p1"].get<double>(), b.fields["p2"].get<double>());
+              const double top = std::min(saws[i].fields["p1"].get<double>(), saws[i].fields["p2"].get<double>());
+              const double bottom = std::max(saws[i].fields["p1"].get<double>(), saws[i].fields["p2"].get<double>());
               const double x = X(col) + 16;
               if (bottom > kFloorY + 8) L.hole(col, col);
               L.add(blockObj(b, x, std::round((top + bottom) / 2)));
@@ -168,6 +177,8 @@ Piece lineSawsV(std::vector<Block> saws, engine::Rng& rng) {
               L.add(marker(x, bottom));
             }
           }};
+  p.fixedHeight = anyGiven;
+  return p;
 }
 
 // A circle saw: a wide one arches out of the floor round a centre on it; a small one turns above
@@ -539,13 +550,97 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
   return out;
 }
 
+// -- the shape of a level ------------------------------------------------------------------------
+
+// The chapters whose levels climb and descend; the others keep one floor height between pieces.
+bool shapedChapter(int chapter) { return chapter == 2; }
+
+// Where a shaped level's path runs: its floor's depth below the top floor (in rows, 0 the top)
+// and the depth it heads for. Between two pieces the path steps toward that depth: stairs up
+// (a climb of one-row steps, the robot's jump clears one row, a tread a hop long), a drop down (a ledge onto a floor
+// two to six rows lower, spikes under the ledge where it drops three or more, so the robot must
+// carry its run over them), or flat floor once there; then a new depth is drawn. Every third
+// level of a chapter is a tall one: its path sweeps from the top to twelve rows down and back, a
+// room over two screens tall; the others range over fewer rows.
+class Path {
+ public:
+  Path(const RoomPlan& room, int minRows) : rng_() {
+    rng_.seed(nameSeed(room.name + "/shape"));
+    tall_ = room.level % 3 == 0;
+    maxDepth_ = tall_ ? 12 : std::min(8, 3 + room.level / 2);
+    rows_ = std::max(minRows, kBaseRows + maxDepth_);
+    // A level opens gently: a chapter's first level and a tall one at the top (the first sweep
+    // goes down), elsewhere anywhere in its range.
+    depth_ = tall_ || room.level == 1 ? 0 : static_cast<int>(rng_.irandom(maxDepth_));
+    aim_ = nextAim();
+  }
+  int rows() const { return rows_; }
+  int depth() const { return depth_; }
+  void setTight(bool tight) { tight_ = tight; }
+  // The widest a joint between two pieces gets.
+  static constexpr int kMostWidth = 9;
+
+  // Lays the joint from column c toward the aimed depth (or toward the top floor when the next
+  // piece needs it) and answers the column after it; the level's base follows the floor.
+  int join(Level& L, int c, bool toTop) {
+    // The first joint is flat: the level's first challenge comes on its own.
+    // A level whose pieces already fill its length changes height at every fourth joint only.
+    const int n = joins_++;
+    const int aim = toTop ? 0 : (n == 0 || (tight_ && n % 4 != 0)) ? depth_ : aim_;
+    if (aim < depth_) {  // stairs up, one row a step, three columns a tread (a hop each)
+      const int steps = std::min(depth_ - aim, 1 + static_cast<int>(rng_.irandom(1)));
+      L.ground(c, c);
+      for (int k = 1; k <= steps; ++k) {
+        L.setBase(depth_ - k);
+        L.ground(c + 3 * k - 2, c + 3 * k);
+      }
+      depth_ -= steps;
+      c += 3 * steps + 1;
+    } else if (aim > depth_) {  // a drop onto a lower floor
+      const int down = std::min(aim - depth_, 2 + static_cast<int>(rng_.irandom(4)));
+      depth_ += down;
+      L.setBase(depth_);
+      L.ground(c, c + 3);
+      if (down >= 3) L.add("Obj_Pinchos", X(c), kFloorY - 16);
+      c += 4;
+    } else {
+      L.ground(c, c + 1);
+      c += 2;
+    }
+    L.setBase(depth_);
+    if (depth_ == aim_) aim_ = nextAim();
+    return c;
+  }
+
+ private:
+  int nextAim() {
+    if (tall_) return depth_ >= maxDepth_ / 2 ? 0 : maxDepth_;
+    int a = depth_;
+    while (std::abs(a - depth_) < 2) a = static_cast<int>(rng_.irandom(maxDepth_));
+    return a;
+  }
+  engine::Rng rng_;
+  bool tall_ = false, tight_ = false;
+  int maxDepth_ = 0, rows_ = kBaseRows, depth_ = 0, aim_ = 0;
+  int joins_ = 0;
+};
+
 json writeRoom(const RoomPlan& room, double goldSeconds) {
   engine::Rng rng;
   rng.seed(nameSeed(room.name));
   int rows = kBaseRows;
   std::vector<Piece> pieces = piecesOf(room, rng, rows);
-  Level L(rows);
   const Chapter ch{room.chapter};
+  // A shaped level draws its ups and downs from a stream of their own, so the pieces and the
+  // fillers are drawn as in a flat one.
+  std::optional<Path> path;
+  if (shapedChapter(room.chapter)) {
+    path.emplace(room, rows);
+    rows = path->rows();
+  }
+  Level L(rows);
+  const int startDepth = path ? path->depth() : 0;
+  L.setBase(startDepth);
 
   // Start: a wall, then the pad with the entrance door and the respawn point.
   L.fill(0, 0, 0, rows - 1, kBlock);
@@ -554,13 +649,23 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   int sinceCheckpoint = 0;
   // Length wanted: a run at full speed through a level this long takes about half its gold time.
   // At most 400 columns of it: the longest gold times would make a level of a thousand.
-  const int wantCols = std::min(400, static_cast<int>(goldSeconds * kRunSpeed * 0.45 / kTile));
+  // A shaped level is shorter: its climbs take time a flat run does not.
+  const double share = shapedChapter(room.chapter) ? 0.4 : 0.45;
+  const int wantCols = std::min(400, static_cast<int>(goldSeconds * kRunSpeed * share / kTile));
   // The pieces laid at given columns, in column order, and the others in the manifest's order.
   std::vector<Piece> pinned, loose;
   for (auto& p : pieces) (p.pinCol >= 0 ? pinned : loose).push_back(p);
   std::stable_sort(pinned.begin(), pinned.end(), [](const Piece& a, const Piece& b) { return a.pinCol < b.pinCol; });
   std::size_t nextLoose = 0, nextPinned = 0;
   int fillersLeft = std::max(0, (wantCols - 40) / 8);
+  if (path) {
+    // The configured pieces and their joints take their share of the length first; fillers
+    // (about ten columns each with their joint) make up the rest.
+    int need = 5;
+    for (const Piece& p : pieces) need += p.width + 5;
+    fillersLeft = std::max(0, (wantCols - need) / 10);
+    path->setTight(need > wantCols);
+  }
   bool shotsComeDownHere = false;  // the piece laid last shoots onto the columns after it
   auto lay = [&](const Piece& p) {
     if (sinceCheckpoint >= 3) {
@@ -568,8 +673,13 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
       c += 3;
       sinceCheckpoint = 0;
     }
-    L.ground(c, c + 1);
-    c += 2;
+    if (path) {
+      c = path->join(L, c, false);
+      while (p.fixedHeight && path->depth() > 0) c = path->join(L, c, true);
+    } else {
+      L.ground(c, c + 1);
+      c += 2;
+    }
     p.build(L, c);
     c += p.width;
     shotsComeDownHere = p.shootsPastItsEnd;
@@ -588,7 +698,9 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
       p = filler(rng, ch);
       have = isFiller = true;
     }
-    if (have && c + 2 + 3 + p.width <= pinAt) {
+    // A piece that must stand on the top floor may need a climb of several joints first.
+    const int joint = path ? Path::kMostWidth + (p.fixedHeight ? 3 * path->depth() : 0) : 2;
+    if (have && c + joint + 3 + p.width <= pinAt) {
       if (!isFiller) {
         ++nextLoose;
       } else if (fillersLeft > 0) {
@@ -614,6 +726,7 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   L.add("Obj_Door", X(c + 4), kFloorY);
   L.fill(c + 7, c + 7, 0, rows - 1, kBlock);
   c += 8;
+  L.setBase(0);  // the grid is written as the room holds it
 
   const int cols = L.cols();
   json map;
@@ -670,10 +783,11 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   std::stable_sort(blocks.begin(), blocks.end(), [](const Obj& a, const Obj& b) { return a.block < b.block; });
   for (const Obj& o : blocks) objects.push_back(objectJson(o));
   for (const Obj& o : others) objects.push_back(objectJson(o));
-  objects.push_back(objectJson(Obj{"Obj_DoorEnter", X(3) + 16, kFloorY}));
+  const double startY = kFloorY + startDepth * kTile;
+  objects.push_back(objectJson(Obj{"Obj_DoorEnter", X(3) + 16, startY}));
   // The robot before the respawn point, which would make a second robot if it found none.
-  objects.push_back(objectJson(Obj{"oPlayer", X(3) + 16, kFloorY - 8}));
-  objects.push_back(objectJson(Obj{"Obj_Respawn", X(3) + 16, kFloorY - 8}));
+  objects.push_back(objectJson(Obj{"oPlayer", X(3) + 16, startY - 8}));
+  objects.push_back(objectJson(Obj{"Obj_Respawn", X(3) + 16, startY - 8}));
 
   json data = json::array();
   for (int r = 0; r < rows; ++r)

@@ -13,7 +13,8 @@ namespace quorvel {
 
 namespace {
 
-// Gold times in seconds, chapter by chapter, levels 1 to 10.
+// Gold times in seconds, chapter by chapter, levels 1 to 10. Those of "C7_Lvl2" to "C8_Lvl8" are
+// twice their recordings' times, rounded up to half a second: the slack the designed levels give.
 constexpr double kGoldTimes[kChapters][kLevelsPerChapter] = {
     {9.5, 11, 11, 10, 18, 23.5, 18.5, 23.2, 25.75, 31},
     {40, 51, 60, 41, 31, 50, 27.5, 31, 35, 34.5},
@@ -21,8 +22,8 @@ constexpr double kGoldTimes[kChapters][kLevelsPerChapter] = {
     {48.5, 42.5, 45, 70, 85.5, 105, 72, 74.5, 72, 61},
     {83, 96, 65, 76, 78.5, 79, 100, 65.5, 115, 92},
     {135, 72, 115, 150, 97, 94, 100, 86, 91, 85.5},
-    {78, 36.5, 110.5, 35, 60, 64.5, 55.5, 30.5, 53.5, 92},
-    {46, 115, 38.5, 59, 104.5, 69.5, 89, 94, 480, 55},
+    {78, 72.5, 220.5, 70, 119.5, 129, 110.5, 61, 107, 184},
+    {92, 229.5, 76.5, 118, 208.5, 138.5, 178, 188, 480, 55},
 };
 
 const std::unordered_map<std::string, double>& goldTable() {

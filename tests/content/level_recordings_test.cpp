@@ -32,7 +32,7 @@ const std::string kContent = std::string(QUORVEL_SOURCE_DIR) + "/content";
 const std::string kDocs = std::string(QUORVEL_SOURCE_DIR) + "/docs/levels.md";
 
 // The one level whose recording may finish over its gold time: the quickest way through it the
-// recorder has found takes 34.07 s against a gold of 31 s, so until a quicker one is recorded it
+// recorder has found takes 33.83 s against a gold of 31 s, so until a quicker one is recorded it
 // is held to the silver limit instead. Every other recording must earn gold.
 constexpr std::string_view kSilverLevel = "Room_C2_Lvl5";
 

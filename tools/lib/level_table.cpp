@@ -21,6 +21,8 @@ namespace quorvel {
 
 namespace {
 
+constexpr int kTilePx = 32;  // a terrain tile of a level room
+
 // The columns of the table, in order.
 const char* const kColumns[] = {"static saws", "line saws H", "line saws V", "circle saws", "direction only",
                                 "dashers",     "crushers",    "gun pick-ups", "movers and others",
@@ -152,12 +154,37 @@ std::string levelTableText(const std::string& contentDir, const std::vector<Leve
          "(`content/levels/manifest.json`) and the level recordings (`content/levels/recordings`), each\n"
          "replayed headless through the game; do not edit it by hand (the test suite fails when it\n"
          "differs: run the tool again after changing a level or its recording).\n\n"
+         "How a level is made (the rules the level generator, `tools/make_levels.cpp`, follows, and\n"
+         "`tests/content/level_shape_test.cpp` measures where it can):\n"
+         "\n"
+         "- **A level is a sequence of short challenges**, each one move the player must make: a gap\n"
+         "  jump, a wall-jump shaft, a drop past hazards, a one-way climb, a ride on a mover, a gravity\n"
+         "  flip, a push-block puzzle, a timed run past a crusher or a dasher. Between two challenges\n"
+         "  stands a rest spot: a few columns of safe floor out of every hazard's reach, from which the\n"
+         "  next challenge can be watched.\n"
+         "- **A chapter shows its new kind alone first**, where a mistake is cheap (near the start or a\n"
+         "  checkpoint, nothing else dangerous beside it), and only then combines it with what came\n"
+         "  before.\n"
+         "- **Difficulty rises** through a chapter and from chapter to chapter: longer rows of a hazard,\n"
+         "  more kinds mixed, fewer rest spots, tighter jumps.\n"
+         "- **Hazards sit where they threaten the move**: along a jump's arc, at the foot of a drop, at\n"
+         "  the top of a climb, under a ride; not only on flat floor.\n"
+         "- **Levels have shape**: they climb and descend, with floors at many heights, vertical drops and\n"
+         "  stair climbs; in every chapter some levels are taller than a screen (every third level of a\n"
+         "  chapter sweeps twelve rows down and back); ceilings come low where they make a jump tight.\n"
+         "- **Checkpoints** stand before the hard parts of long levels: after every few challenges, on\n"
+         "  floor no hazard reaches, so a robot brought back there lives.\n"
+         "- **A level's length follows its gold time**, and its recording finishes well under it.\n"
+         "\n"
          "## Parameter blocks by room\n\n"
          "A cell counts the room's configured instances of that kind; where the manifest says otherwise\n"
-         "its count follows in brackets.\n\n"
-         "| room | blocks";
+         "its count follows in brackets. The map is the room's size in tiles, linked to its picture\n"
+         "(`build/default/draw_level_maps` draws them into `docs/levels/`: terrain grey, spikes and lava\n"
+         "red, saws orange, enemies and turrets magenta, movers blue, push blocks brown, gravity\n"
+         "switches cyan, checkpoints green, the door yellow, the robot's start white).\n\n"
+         "| room | map | blocks";
   for (const char* c : kColumns) out << " | " << c;
-  out << " |\n|---|---";
+  out << " |\n|---|---|---";
   for (int i = 0; i < kColumnCount; ++i) out << "|---";
   out << "|\n";
 
@@ -173,7 +200,10 @@ std::string levelTableText(const std::string& contentDir, const std::vector<Leve
     const Counts want = manifestCounts(blocksOf[room]);
     total += have.blocks;
     totalManifest += want.blocks;
-    out << "| `" << room << "` | " << cell(have.blocks, want.blocks);
+    out << "| `" << room << "` | ";
+    if (load.room)
+      out << "[" << load.room->width / kTilePx << " x " << load.room->height / kTilePx << "](levels/" << room << ".png)";
+    out << " | " << cell(have.blocks, want.blocks);
     for (int i = 0; i < kColumnCount; ++i) out << " | " << cell(have.by[i], want.by[i]);
     out << " |\n";
   }

@@ -8,6 +8,8 @@
 //   block makes of them (a static, line or circle saw, a direction-only turret or crawler, ...).
 // - The time is the level clock when the replay leaves the room; a recording that does not reach
 //   the door shows "does not finish".
+// - Each room's row links its picture (docs/levels/<Room>.png, drawn by draw_level_maps) under
+//   its size in tiles.
 // - The text is the same on every run for the same content: the docs file is compared with it.
 #include <string>
 #include <vector>
