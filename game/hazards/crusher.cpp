@@ -255,7 +255,7 @@ void Obj_Enemy9::onTimer(int n) {
 
 void Obj_Enemy9::onStep() {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) return;
   const double aim = engine::pointDirection(x, y, robot->x, robot->y);
   image_angle = aim;
@@ -309,7 +309,7 @@ void Obj_Enemy10::onCreate() {
   image_index = 0;
 }
 
-bool Obj_Enemy10::sees(oPlayer& robot) {
+bool Obj_Enemy10::sees(oParAvatar& robot) {
   engine::World& w = world();
   const engine::BBox rb = w.bbox(robot);
   const double dir = direction();
@@ -325,7 +325,7 @@ bool Obj_Enemy10::sees(oPlayer& robot) {
 
 void Obj_Enemy10::onStep() {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) {
     State = "Idle";
     Charge = 0;
@@ -372,7 +372,7 @@ void Obj_Enemy10::onDraw() {
   auto& g = w.gfx();
   const int oldColour = g.colour();
   const double oldAlpha = g.alpha();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (robot && col::boxGap(w, *this, *robot) < max_length && phase() == Phase::Attack && fullyOpen()) {
     g.setColour(kRed);
     g.setAlpha(0.5);

@@ -40,6 +40,7 @@
 namespace quorvel {
 
 class oPlayer;
+class oParAvatar;
 
 // Where a crusher's corridor ends, measured along its face from where a body stands.
 struct CorridorEnd {
@@ -150,7 +151,7 @@ class Obj_Enemy10 : public engine::Instance {
 
  private:
   // Casts the sight ray toward the robot: whether it reaches it before a blocker.
-  bool sees(oPlayer& robot);
+  bool sees(oParAvatar& robot);
   engine::KindId solid_ = engine::kNoKind, transparent_ = engine::kNoKind, spikes_ = engine::kNoKind;
 };
 

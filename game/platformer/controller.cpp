@@ -26,6 +26,7 @@
 #include "game/platformer/pause_menu.h"
 #include "game/platformer/player.h"
 #include "game/platformer/screws.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -86,6 +87,8 @@ int decorationsToRemove(double setting, int n) {
 void Obj_Controller::onCreate() {
   depth = kDepth;
   OptimizarTime = kCullPeriodSeconds * world().roomSpeed;
+  // A level's deaths count and the robot comes back.
+  installLevelDeathRule(world(), *this);
 }
 
 void Obj_Controller::onRoomStart() {
@@ -260,7 +263,7 @@ bool Obj_Controller::pauseAsked() {
   engine::World& w = world();
   const auto& in = w.input();
   if (in.keyReleased(key::Escape) || in.keyReleased(key::Backspace)) return true;
-  if (in.padReleased(0, engine::input::PadButton::Start)) return true;
+  if (anyJoinedPad(w, [&](int pad) { return in.padReleased(pad, engine::input::PadButton::Start); })) return true;
   GameSession* game = session(w);
   return game && game->ActivatePause != 0;
 }

@@ -14,6 +14,7 @@
 #include "game/core/text.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/door.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -128,7 +129,7 @@ void Obj_PauseMenu::onStep() {
   engine::World& w = world();
   const auto& in = w.input();
   const bool resumeKey = in.keyReleased(key::Escape) || in.keyReleased(key::Backspace) ||
-                         in.padReleased(0, engine::input::PadButton::Start);
+                         anyJoinedPad(w, [&](int pad) { return in.padReleased(pad, engine::input::PadButton::Start); });
   if (resumeKey && w.frameCount() != openedFrame_) {
     ResumeLevel();
     return;

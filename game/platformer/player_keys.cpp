@@ -38,7 +38,8 @@ bool parseNumber(const std::string& text, double& out) {
 }  // namespace
 
 void oPlayer::onKeyReleased(int k) {
-  if (isSelfDestructKey(controls, k)) {
+  // Any key released this frame asks the slot: its self-destruct key is one of them or not.
+  if (controlsOf(world(), slot).selfDestruct) {
     // The blood keeps its own red.
     Scr_PlayerKill(world(), *this, DeathKind::Crush, deathParticles(world(), DeathKind::Crush));
     return;

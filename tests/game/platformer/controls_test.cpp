@@ -1,6 +1,7 @@
 // The robot's controls through a binding: the single player's keys and first gamepad by default,
 // any other keys and pad when told, and then nothing of the default.
 #include "game/platformer/controls.h"
+#include "game/platformer/slots.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,13 @@ ControlBinding secondPlayer() {
   return b;
 }
 
+// A robot of slot 2, which plays with binding b.
 oPlayer* standingWith(PlayerWorld& w, const ControlBinding& b) {
   w.enterRoom(4000, 1000);
   w.floor(0, 3968, 320);
+  quorvel::playerSlots(w).joinLocal(2, b);
   oPlayer* p = w.robot(400, 312);
-  p->controls = b;
+  p->slot = 2;
   w.step();
   return p;
 }
