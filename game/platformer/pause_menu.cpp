@@ -36,7 +36,7 @@ struct HooksHolder {
 };
 
 bool completedHere(engine::World& w) {
-  auto n = levelFromRoomName(w.roomName());
+  auto n = parseLevelRoomName(w.roomName());
   GameSession* game = session(w);
   if (!n || !game) return false;
   return saveNumber(w, levelRecord(game->OnePlayer_GameMode, LevelField::Completed, n->chapter, n->level)) != 0;
@@ -192,7 +192,7 @@ void Obj_PauseMenu::onDraw() {
     Scr_DrawTextFit(w, paneX - 190, vy + 173, vw / 2 - 10, 5, 5, Scr_Trans_Menu_Buttons(w, label), font, 3, 1.2, 1.2);
   }
 
-  auto n = levelFromRoomName(w.roomName());
+  auto n = parseLevelRoomName(w.roomName());
   const double gold = n ? Scr_GetGoldTimes(w, levelKeyOfRoom(w.roomName())) : 1;
   const MedalLimits m = medalLimits(gold);
   const double L = vx + vw / 2;

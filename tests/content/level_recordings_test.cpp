@@ -67,7 +67,7 @@ TEST(LevelRecordings, EveryLevelRoomsRecordingReachesItsDoor) {
     // The story's last level and the very last lead back to the challenge selector.
     const bool last = i + 1 == levels.size() || room == "Room_C8_Lvl10" || room == quorvel::kLastLevelRoom;
     const std::string next = last ? "" : levels[i + 1];
-    if (!next.empty() && quorvel::levelFromRoomName(next)->chapter == quorvel::levelFromRoomName(room)->chapter)
+    if (!next.empty() && quorvel::parseLevelRoomName(next)->chapter == quorvel::parseLevelRoomName(room)->chapter)
       EXPECT_EQ(run.nextRoom(), next) << room;
     else
       EXPECT_FALSE(quorvel::isLevelRoom(run.nextRoom()) && run.nextRoom() != next) << room << " leads to " << run.nextRoom();
