@@ -17,16 +17,7 @@ using player_test::PlayerWorld;
 using quorvel::ControlBinding;
 using quorvel::oPlayer;
 
-// A second player's binding: I J L on the keyboard, no self-destruct key, the second gamepad.
-ControlBinding secondPlayer() {
-  ControlBinding b;
-  b.left = {key::J};
-  b.right = {key::L};
-  b.jump = {key::I};
-  b.selfDestruct = {};
-  b.pad = 1;
-  return b;
-}
+ControlBinding secondPlayer() { return player_test::secondPlayerBinding(); }
 
 // A robot of slot 2, which plays with binding b.
 oPlayer* standingWith(PlayerWorld& w, const ControlBinding& b) {

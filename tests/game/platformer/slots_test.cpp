@@ -30,16 +30,7 @@ using quorvel::ControlState;
 using quorvel::oPlayer;
 using quorvel::playerSlots;
 
-// I J L on the keyboard, no self-destruct key, the second gamepad.
-ControlBinding secondKeys() {
-  ControlBinding b;
-  b.left = {key::J};
-  b.right = {key::L};
-  b.jump = {key::I};
-  b.selfDestruct = {};
-  b.pad = 1;
-  return b;
-}
+ControlBinding secondKeys() { return player_test::secondPlayerBinding(); }
 
 // A wide room with a floor whose top row is 320: a robot standing on it is at y = 312.
 void floorRoom(PlayerWorld& w) {
