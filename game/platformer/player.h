@@ -3,6 +3,7 @@
 //   begin step  sense the ground and walls, take the zone's speed multiplier     (player.cpp)
 //   timers      the cling's end, the machine gun's re-arming                     (player.cpp)
 //   key release the self-destruct key; T teleports in a debug build              (player_keys.cpp)
+//               (a slot with no keys here, a remote one, self-destructs at its step instead)
 //   step        controls, speeds, cling, jumps, shots, dust, squash, statistics  (player_input.cpp)
 //   contacts    deadly kinds kill, teleporters break the scarf                   (player_contacts.cpp)
 //   end step    move pixel by pixel, vertical first; fall death; scarf           (player.cpp)
@@ -126,6 +127,8 @@ class oPlayer : public oParAvatar {
   engine::SpriteId pose();
   // Where the body is drawn: the squash offset is added while standing.
   double drawY() const;
+  // Destroys the robot by its own hand: a crush in the blood's own red.
+  void selfDestruct();
   // The debug teleport: wakes everything, clears the checkpoints and asks for a position.
   void debugTeleport();
 

@@ -55,6 +55,11 @@ void oPlayer::Scr_Inputs_GetKeys() {
 void oPlayer::onStep() {
   engine::World& w = world();
   Scr_Inputs_GetKeys();
+  // A local self-destruct key has already acted in the key events; a written one acts here.
+  if (controls.selfDestruct) {
+    selfDestruct();
+    return;
+  }
 
   const double accel = onGround ? groundAccel : airAccel;
   const double fric = onGround ? groundFric : airFric;

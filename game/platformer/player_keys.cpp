@@ -40,14 +40,16 @@ bool parseNumber(const std::string& text, double& out) {
 void oPlayer::onKeyReleased(int k) {
   // Any key released this frame asks the slot: its self-destruct key is one of them or not.
   if (controlsOf(world(), slot).selfDestruct) {
-    // The blood keeps its own red.
-    Scr_PlayerKill(world(), *this, DeathKind::Crush, deathParticles(world(), DeathKind::Crush));
+    selfDestruct();
     return;
   }
 #ifdef QUORVEL_DEBUG_BUILD
   if (k == key::T) debugTeleport();
 #endif
 }
+
+// The blood keeps its own red.
+void oPlayer::selfDestruct() { Scr_PlayerKill(world(), *this, DeathKind::Crush, deathParticles(world(), DeathKind::Crush)); }
 
 void oPlayer::debugTeleport() {
   engine::World& w = world();

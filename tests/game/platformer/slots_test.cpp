@@ -101,6 +101,20 @@ TEST(PlayerSlots, AWrittenSourceSteersABodyWithNoDevicePressed) {
   EXPECT_FALSE(p->kJumpHold || p->kRight);
 }
 
+TEST(PlayerSlots, AWrittenSelfDestructDestroysTheBodyAtItsStep) {
+  PlayerWorld w;
+  floorRoom(w);
+  quorvel::WrittenControls* remote = playerSlots(w).joinWritten(2);
+  robotOf(w, 2, 1000);
+  w.step();
+  remote->write({.selfDestruct = true});
+  w.step();
+  EXPECT_EQ(w.robotOrNull(), nullptr);
+  ASSERT_EQ(w.count("Obj_PlayerDie"), 1);
+  EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->Type, "CrushSound");
+  EXPECT_EQ(w.first<quorvel::Obj_PlayerDie>()->death().slot, 2);
+}
+
 TEST(PlayerSlots, SlotsOutsideOneToEightAndSlotsThatDoNotPlayReadNothing) {
   PlayerWorld w;
   floorRoom(w);
