@@ -231,11 +231,12 @@ TEST(Avatars, TheDeadlyKindsKillEveryAvatarKindByTheirKindOfDeath) {
   for (const Case& c : cases) {
     auto* a = w.create<StillAvatar>(700, 312);
     a->slot = 4;
+    const engine::InstanceId body = a->id();
     w.step();
-    ASSERT_TRUE(a->alive()) << c.deadly;
+    ASSERT_NE(w.find(body), nullptr) << c.deadly;
     engine::Instance* hazard = w.zone(c.deadly, 684, 296);
     w.step();
-    EXPECT_FALSE(a->alive()) << c.deadly;
+    EXPECT_EQ(w.find(body), nullptr) << c.deadly;
     auto* marker = w.first<quorvel::Obj_PlayerDie>();
     ASSERT_NE(marker, nullptr) << c.deadly;
     EXPECT_EQ(marker->Type, c.type);
