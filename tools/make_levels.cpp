@@ -39,6 +39,7 @@
 #include "engine/base/rng.h"
 #include "engine/core/world.h"
 #include "game/core/records.h"
+#include "game/core/save_keys.h"
 #include "game/platformer/controller.h"
 #include "level_canvas.h"
 #include "level_fillers.h"
@@ -846,7 +847,10 @@ int main(int argc, char** argv) {
   for (const auto& r : manifest["rooms"]) {
     RoomPlan room;
     room.name = r["room"].get<std::string>();
-    if (std::sscanf(room.name.c_str(), "Room_C%d_Lvl%d", &room.chapter, &room.level) != 2) continue;
+    const auto numbers = quorvel::parseLevelRoomName(room.name);
+    if (!numbers) continue;
+    room.chapter = numbers->chapter;
+    room.level = numbers->level;
     if (handMade.count(room.name)) continue;
     if (!only.empty() && !only.count(room.name)) continue;
     int index = 0;

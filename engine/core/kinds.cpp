@@ -1,5 +1,7 @@
 #include "engine/core/kinds.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -118,6 +120,18 @@ const FieldSpec* KindRegistry::findField(KindId k, std::string_view fieldName) c
   }
   auto it = builtins_.find(n);
   return it == builtins_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::pair<std::string_view, const FieldSpec*>> KindRegistry::stateFields(KindId k) const {
+  std::vector<KindId> chain;  // k up to its root
+  for (KindId c = k; c != kNoKind && info(c); c = info(c)->parent) chain.push_back(c);
+  std::vector<std::pair<std::string_view, const FieldSpec*>> out;
+  for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+    for (const auto& [name, spec] : info(*c)->state) {
+      const bool declared = std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == name; });
+      if (!declared) out.emplace_back(name, &spec);
+    }
+  return out;
 }
 
 void KindRegistry::addContact(KindId owner, KindId other) {

@@ -43,6 +43,9 @@ struct KindInfo {
   KindId parent = kNoKind;
   std::function<std::unique_ptr<Instance>()> factory;  // empty for kinds that are never created
   std::unordered_map<std::string, FieldSpec> fields;   // this kind's own; lookups walk the parents
+  // This kind's own running state (speeds, flags) that play depends on but no room sets: what the
+  // state hash, replays and samplers read of the kind besides its fields. Declaration order.
+  std::vector<std::pair<std::string, FieldSpec>> state;
   std::vector<KindId> contacts;                        // own contact kinds; descendants inherit
   std::vector<KindId> descendants;                     // self first, then every descendant
   std::uint32_t noHandler = 0;                         // events found to be not overridden
@@ -88,19 +91,18 @@ class KindRegistry {
   // A settable field for room parameter blocks. M is double, int, bool or std::string.
   template <class T, class M>
   void field(std::string fieldName, M T::*member) {
-    FieldSpec spec;
-    if constexpr (std::is_same_v<M, std::string>) {
-      spec.type = FieldSpec::Type::String;
-      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = v.str(); };
-      spec.get = [member](const Instance& i) { return Value(static_cast<const T&>(i).*member); };
-    } else {
-      static_assert(std::is_arithmetic_v<M>, "a field is a number or a string");
-      spec.type = FieldSpec::Type::Number;
-      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = static_cast<M>(v.num()); };
-      spec.get = [member](const Instance& i) { return Value(static_cast<double>(static_cast<const T&>(i).*member)); };
-    }
-    addField(id<T>(), std::move(fieldName), std::move(spec));
+    addField(id<T>(), std::move(fieldName), memberSpec(member));
   }
+  // A part of kind T's running state, declared once for whatever reads a body's whole state (the
+  // state hash, replays, network samplers); no room may set it. M is a number, a bool, an enum
+  // (read as its underlying number) or std::string.
+  template <class T, class M>
+  void stateField(std::string fieldName, M T::*member) {
+    if (KindInfo* i = infoMut(id<T>())) i->state.emplace_back(std::move(fieldName), memberSpec(member));
+  }
+  // The state fields of kind k: its ancestors' first (root first), then its own, each in
+  // declaration order; a name declared again by a descendant keeps the ancestor's place.
+  std::vector<std::pair<std::string_view, const FieldSpec*>> stateFields(KindId k) const;
   // A field without a default: a room that places the kind without giving it is refused.
   template <class T, class M>
   void requiredField(std::string fieldName, M T::*member) {
@@ -128,6 +130,28 @@ class KindRegistry {
   void addContact(KindId owner, KindId other);
   template <class Owner, class Other>
   void contact() { addContact(id<Owner>(), id<Other>()); }
+
+  // How a member of T is read and written as a field's value.
+  template <class T, class M>
+  static FieldSpec memberSpec(M T::*member) {
+    FieldSpec spec;
+    if constexpr (std::is_same_v<M, std::string>) {
+      spec.type = FieldSpec::Type::String;
+      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = v.str(); };
+      spec.get = [member](const Instance& i) { return Value(static_cast<const T&>(i).*member); };
+    } else if constexpr (std::is_enum_v<M>) {
+      using U = std::underlying_type_t<M>;
+      spec.type = FieldSpec::Type::Number;
+      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = static_cast<M>(static_cast<U>(v.num())); };
+      spec.get = [member](const Instance& i) { return Value(static_cast<double>(static_cast<U>(static_cast<const T&>(i).*member))); };
+    } else {
+      static_assert(std::is_arithmetic_v<M>, "a field is a number, an enum or a string");
+      spec.type = FieldSpec::Type::Number;
+      spec.set = [member](Instance& i, const Value& v) { static_cast<T&>(i).*member = static_cast<M>(v.num()); };
+      spec.get = [member](const Instance& i) { return Value(static_cast<double>(static_cast<const T&>(i).*member)); };
+    }
+    return spec;
+  }
 
  private:
   KindId addKind(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> factory,

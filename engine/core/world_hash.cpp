@@ -103,6 +103,12 @@ void hashInstance(Digest& d, World& w, const Instance& i) {
     d.text(name);
     d.value(spec->get(i));
   }
+  const auto state = w.kinds().stateFields(i.kind());
+  d.u64(state.size());
+  for (const auto& [name, spec] : state) {
+    d.text(name);
+    d.value(spec->get(i));
+  }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 //   text form, and every live instance of the room in creation order: its kind, position and
 //   start position, motion (speed, direction, both components, gravity, friction), sprite and
 //   mask (by name), frame and frame speed, scales, angle, alpha, blend, depth, visibility,
-//   persistence, activation, the twelve timers, and every field of its kind's field table (the
-//   kind's own and its ancestors', by name).
+//   persistence, activation, the twelve timers, every field of its kind's field table (the
+//   kind's own and its ancestors', by name) and every state field its kind declares.
 // - Instance ids, the frame count, input and the backends are left out: two runs that differ only
 //   there hash alike. So are the instances kept in persistent rooms that were left.
 // - Numbers count to the last bit (every NaN alike); any difference changes the digest.

@@ -5,6 +5,7 @@
 
 #include "engine/base/files.h"
 #include "engine/input/keys.h"
+#include "game/core/save_keys.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/door.h"
 
@@ -157,7 +158,7 @@ std::uint64_t levelSeed(std::string_view room) {
   return h;
 }
 
-bool isLevelRoom(std::string_view room) { return levelFromRoomName(room).has_value(); }
+bool isLevelRoom(std::string_view room) { return parseLevelRoomName(room).has_value(); }
 
 void applyLevelKeys(engine::input::InputState& state, LevelKeys keys, LevelKeys before) {
   const struct {

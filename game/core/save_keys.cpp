@@ -134,6 +134,34 @@ Value liveDefault(engine::World& w, const SaveKeyDefault& d) {
 
 std::string levelKey(int chapter, int level) { return "C" + std::to_string(chapter) + "_Lvl" + std::to_string(level); }
 
+std::string levelRoomName(int chapter, int level) {
+  if (chapter < 1 || chapter > kChapters || level < 1 || level > kLevelsPerChapter) return "";
+  return "Room_" + levelKey(chapter, level);
+}
+
+std::optional<LevelNumbers> parseLevelRoomName(std::string_view name) {
+  // "Room_C" one digit "_Lvl" one or two digits; whatever reads back to the same name is one.
+  constexpr std::string_view head = "Room_C", middle = "_Lvl";
+  if (name.size() < head.size() + 1 + middle.size() + 1 || name.substr(0, head.size()) != head) return std::nullopt;
+  auto number = [](std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 2) return false;
+    out = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return true;
+  };
+  const std::string_view rest = name.substr(head.size());
+  const std::size_t mid = rest.find(middle);
+  LevelNumbers n;
+  if (mid == std::string_view::npos || !number(rest.substr(0, mid), n.chapter) ||
+      !number(rest.substr(mid + middle.size()), n.level))
+    return std::nullopt;
+  if (levelRoomName(n.chapter, n.level) != name) return std::nullopt;  // out of range or a leading zero
+  return n;
+}
+
 std::string levelRecordKey(std::string_view mode, std::string_view field, std::string_view lk) {
   std::string k = "SP_";
   k.append(mode).append("_").append(field).append("_").append(lk);

@@ -2,6 +2,7 @@
 // The one table of save keys: every key of the save map with its type and default, by platform,
 // and the operations that write the defaults.
 #include <array>
+#include <optional>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -26,6 +27,19 @@ inline constexpr std::string_view kMedalNone = "No_Medal";
 
 // "C" + chapter + "_Lvl" + level, no leading zeros.
 std::string levelKey(int chapter, int level);
+
+// Chapter and level of a level room.
+struct LevelNumbers {
+  int chapter = 0;  // 1..kChapters
+  int level = 0;    // 1..kLevelsPerChapter
+  bool operator==(const LevelNumbers&) const = default;
+};
+// The level room's name, "Room_" + levelKey: levelRoomName(3, 7) is "Room_C3_Lvl7"; "" for a
+// chapter outside 1..8 or a level outside 1..10.
+std::string levelRoomName(int chapter, int level);
+// The chapter and level of a name exactly as levelRoomName writes it; nothing for any other
+// name ("Room_C9_Lvl1", "Room_C1_Lvl0", "Room_C1_Lvl11", "Room_C01_Lvl1", "Room_Menu").
+std::optional<LevelNumbers> parseLevelRoomName(std::string_view name);
 // "SP_" + mode + "_" + field + "_" + levelKey: "SP_Story_BestTime_C1_Lvl1".
 std::string levelRecordKey(std::string_view mode, std::string_view field, std::string_view levelKey);
 

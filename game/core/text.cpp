@@ -159,9 +159,10 @@ std::string composeDescription(engine::World& w, int id, const TextRow& row, int
       return gameModeToDraw(w, god, lang) + "\n" + chapterToDraw(w, god, lang) + "\n" + labelIn(w, 14, lang) + " " +
              engine::numToText(selectedRow(w) + 1);
     case 35: {
-      // Level rooms are "Room_C<chapter>_Lvl<level>": the 12th and 13th characters are the level.
+      // The level of a level room; a room of another form shows what stands where the level would.
       const std::string& room = w.roomName();
-      std::string level = room.size() > 11 ? room.substr(11, 2) : "";
+      const auto numbers = parseLevelRoomName(room);
+      std::string level = numbers ? std::to_string(numbers->level) : room.size() > 11 ? room.substr(11, 2) : "";
       return gameModeToDraw(w, god, lang) + "\n" + chapterToDraw(w, god, lang) + "\n" + labelIn(w, 14, lang) + " " +
              level;
     }
@@ -232,8 +233,8 @@ std::string composeDescription(engine::World& w, int id, const TextRow& row, int
 TextSources& textSources(engine::World& world) { return world.ext<TextSources>(); }
 
 int skipFeeForRoom(std::string_view roomName) {
-  int chapter = 1;
-  if (roomName.size() > 6 && roomName[6] >= '1' && roomName[6] <= '9') chapter = roomName[6] - '0';
+  const auto numbers = parseLevelRoomName(roomName);
+  const int chapter = numbers ? numbers->chapter : 1;
   return 80 + 80 * (chapter - 1);
 }
 

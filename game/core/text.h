@@ -55,8 +55,8 @@ void Scr_DrawTextFit(engine::World& w, double X, double Y, double W, double LMar
                      int Font, double VSep, double XScale, double YScale);
 
 // The fee in screws for skipping the level of a level room ("Room_C<chapter>_Lvl<level>"):
-// 80 in chapter 1, 80 more for every chapter after it. A room name without a chapter digit in
-// its 7th character is charged as chapter 1.
+// 80 in chapter 1, 80 more for every chapter after it. A name that is no level room's is
+// charged as chapter 1.
 int skipFeeForRoom(std::string_view roomName);
 
 // --- loading and checking ---

@@ -28,7 +28,7 @@ void Obj_Enemy9::onTimer(int n) {
 
 void Obj_Enemy9::onStep() {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) return;
   const double aim = engine::pointDirection(x, y, robot->x, robot->y);
   image_angle = aim;

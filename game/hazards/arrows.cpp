@@ -118,17 +118,17 @@ void MissileBase::goOnline() {
   setSpeed(0);
   setHspeed(0);
   setVspeed(0);
-  if (oPlayer* robot = theRobot()) setDirection(engine::pointDirection(x, y, robot->x, robot->y));
+  if (oParAvatar* robot = target()) setDirection(engine::pointDirection(x, y, robot->x, robot->y));
 }
 
-oPlayer* MissileBase::theRobot() {
+oParAvatar* MissileBase::target() {
   engine::World& w = world();
-  if (robotKind_ == engine::kNoKind) robotKind_ = w.kinds().id<oPlayer>();
-  return static_cast<oPlayer*>(w.first(robotKind_));
+  if (avatarKind_ == engine::kNoKind) avatarKind_ = w.kinds().id<oParAvatar>();
+  return static_cast<oParAvatar*>(w.nearest(avatarKind_, x, y));
 }
 
 bool MissileBase::home(double maxTurn, double speed) {
-  oPlayer* robot = theRobot();
+  oParAvatar* robot = target();
   if (!robot) return false;
   tx = robot->x;
   ty = robot->y;
@@ -139,13 +139,13 @@ bool MissileBase::home(double maxTurn, double speed) {
 
 void MissileBase::crushOnTouch(ParticleCounts blood) {
   engine::World& w = world();
-  oPlayer* robot = theRobot();
+  oParAvatar* robot = target();
   if (robot && col::instanceMeets(w, *this, 0, 0, *robot)) Scr_CrushKill(w, *robot, blood);
 }
 
 void MissileBase::onEndStep() {
-  // Gone with the robot, silently; a missile that has just killed goes in the same frame.
-  if (!theRobot()) destroySelf();
+  // Gone with the last avatar, silently; a missile that has just killed goes in the same frame.
+  if (!target()) destroySelf();
 }
 
 void Obj_Misil::onCreate() {

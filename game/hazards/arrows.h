@@ -31,6 +31,7 @@
 namespace quorvel {
 
 class oPlayer;
+class oParAvatar;
 
 // The arrow's launch direction by the shooter's placed rotation (degrees): up at 0, down at 180,
 // 20 degrees above the horizontal to the right at -90/270 and to the left at 90/-270.
@@ -89,18 +90,19 @@ class MissileBase : public engine::Instance {
  protected:
   // The offline phase's step: spin, and the upward kick decays.
   void offlineStep();
-  // Going online: the kick stops; it faces the robot when there is one.
+  // Going online: the kick stops; it faces the nearest avatar when there is one.
   void goOnline();
-  // One homing step: turn toward the robot by at most maxTurn at speed; answers whether a robot
-  // was there to home on.
+  // One homing step: turn toward the nearest avatar by at most maxTurn at speed; answers
+  // whether one was there to home on.
   bool home(double maxTurn, double speed);
-  // Crushes the robot on touch with the given blood.
+  // Crushes the nearest avatar on touch with the given blood.
   void crushOnTouch(ParticleCounts blood);
-  // The living robot, or nullptr (its kind looked up once: missiles ask several times a frame).
-  oPlayer* theRobot();
+  // The living avatar nearest the missile, or nullptr (the kind looked up once: missiles ask
+  // several times a frame).
+  oParAvatar* target();
 
  private:
-  engine::KindId robotKind_ = engine::kNoKind;
+  engine::KindId avatarKind_ = engine::kNoKind;
 };
 
 class Obj_Misil : public MissileBase {

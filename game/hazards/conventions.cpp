@@ -13,11 +13,11 @@ double particleCount(engine::World& w, ParticleCounts counts) {
 
 oPlayer* livingRobot(engine::World& w) { return w.first<oPlayer>(); }
 
-void Scr_CrushKill(engine::World& w, oPlayer& robot, ParticleCounts blood) {
+void Scr_CrushKill(engine::World& w, oParAvatar& robot, ParticleCounts blood) {
   Scr_PlayerKill(w, robot, DeathKind::Crush, particleCount(w, blood), robot.BloodColor);
 }
 
-void Scr_BurnKill(engine::World& w, oPlayer& robot, ParticleCounts dust) {
+void Scr_BurnKill(engine::World& w, oParAvatar& robot, ParticleCounts dust) {
   Scr_PlayerKill(w, robot, DeathKind::Burn, particleCount(w, dust));
 }
 

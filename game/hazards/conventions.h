@@ -1,8 +1,11 @@
 #pragma once
 // What every trap, turret, projectile and enemy shares: the two kill effects, the counts each
-// killer scatters, the robot they hunt and how their sounds play.
+// killer scatters, the bodies they hunt and how their sounds play.
 //
 // Rules:
+// - A hazard that aims or watches takes the nearest living avatar (any slot; with one robot, that
+//   robot). One that follows the robot's own motion (the echo ghost, a stomp's bounce) takes the
+//   robot.
 // - A killer that tests for the robot itself runs one of the two kill effects on it: a crush
 //   (blood, the marker's Type "CrushSound") or a burn (dust, "BurnSound"). Both shake the
 //   cameras, make the marker and remove the robot, in that order.
@@ -19,6 +22,7 @@
 #include <string_view>
 
 #include "engine/core/world.h"
+#include "game/platformer/avatar.h"  // nearestAvatar
 
 namespace quorvel {
 
@@ -47,10 +51,10 @@ oPlayer* livingRobot(engine::World& w);
 // The crush kill: blood at the robot's position of the start of the frame (+-12 px, depth 10,
 // tinted its BloodColor), the marker "CrushSound", the robot removed. Does nothing when the
 // robot is already gone.
-void Scr_CrushKill(engine::World& w, oPlayer& robot, ParticleCounts blood = kStandardBlood);
+void Scr_CrushKill(engine::World& w, oParAvatar& robot, ParticleCounts blood = kStandardBlood);
 // The burn kill: dust fanning upward from the bottom of the robot's box (x +-8 px, depth 0), the
 // marker "BurnSound", the robot removed.
-void Scr_BurnKill(engine::World& w, oPlayer& robot, ParticleCounts dust = kStandardDust);
+void Scr_BurnKill(engine::World& w, oParAvatar& robot, ParticleCounts dust = kStandardDust);
 
 // Plays a hazard's sound by name: once, priority 10, at the effects volume. A name the sound
 // manifest does not hold plays nothing.

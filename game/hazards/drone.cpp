@@ -37,7 +37,7 @@ void Obj_GuidedTurret_Terminal::onCreate() {
 
 void Obj_GuidedTurret_Terminal::onStep() {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot || w.exists<Obj_GuidedTurret>()) return;
   if (coll::boxGap(w, *this, *robot) >= kLaunchGap) return;
   auto* drone = w.create<Obj_GuidedTurret>(x, y - kLaunchAbove);
@@ -52,7 +52,7 @@ void Obj_GuidedTurret::onCreate() {
   image_speed = 0;
   image_index = kFrameLevel;
   Goal = true;
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) {
     destroySelf();
     return;
@@ -83,7 +83,7 @@ double Obj_GuidedTurret::headFor(double gx, double gy, double base, double fall)
 void Obj_GuidedTurret::onStep() {
   engine::World& w = world();
   image_index = flightFrame(speed(), direction());
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) {
     destroySelf();
     return;
@@ -143,7 +143,7 @@ bool Obj_GuidedTurret::nearCheckpoint(engine::Instance& robot) {
 
 void Obj_GuidedTurret::onTimer(int n) {
   if (n != kCircleTimer) return;
-  oPlayer* robot = livingRobot(world());
+  oParAvatar* robot = nearestAvatar(world(), x, y);
   if (!robot) return;
   chooseBearing(robot->x, Level::Keep);
   Goal = true;

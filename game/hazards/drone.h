@@ -1,6 +1,7 @@
 #pragma once
 // The drone terminal and the guided drone it launches: a flyer that makes attack runs at the
-// robot, fires a fan of five bullets from 200 px away, circles it, and runs in again.
+// robot, fires a fan of five bullets from 200 px away, circles it, and runs in again. "The robot"
+// below is the living avatar nearest the terminal or the drone.
 //
 // Rules:
 // - A terminal launches a drone 20 px above itself while the robot lives within a box gap of

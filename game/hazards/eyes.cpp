@@ -64,14 +64,14 @@ bool eyeColourFromName(std::string_view name, EyeColour& out) {
   return true;
 }
 
-void HuntedRobot::start(engine::World& w) {
-  const oPlayer* p = livingRobot(w);
+void HuntedRobot::start(engine::World& w, double x, double y) {
+  const oParAvatar* p = nearestAvatar(w, x, y);
   robot_ = p ? p->id() : engine::kNoone;
   lastFrame_ = w.frameCount();
 }
 
-oPlayer* HuntedRobot::follow(engine::World& w) {
-  oPlayer* p = livingRobot(w);
+oParAvatar* HuntedRobot::follow(engine::World& w, double x, double y) {
+  oParAvatar* p = nearestAvatar(w, x, y);
   const bool woken = w.frameCount() > lastFrame_ + 1;
   if (!p || (woken && p->id() != robot_)) return nullptr;
   robot_ = p->id();
@@ -79,9 +79,9 @@ oPlayer* HuntedRobot::follow(engine::World& w) {
   return p;
 }
 
-oPlayer* HuntedRobot::still(engine::World& w) const {
-  oPlayer* p = livingRobot(w);
-  return p && p->id() == robot_ ? p : nullptr;
+oParAvatar* HuntedRobot::still(engine::World& w) const {
+  oParAvatar* p = w.get<oParAvatar>(robot_);
+  return p && p->active() ? p : nullptr;
 }
 
 void Scr_EyeBulletDust(engine::World& w, engine::Instance& bullet) {
@@ -111,7 +111,7 @@ bool EyeTurret::inView() const {
 void EyeTurret::onStep() {
   engine::World& w = world();
   if (reload > 0) reload -= 1;
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) {
     rearm();
   } else if (inView() && coll::boxGap(w, *this, *robot) < range()) {
@@ -159,7 +159,7 @@ void Obj_OjoRojo::rearm() {
 void Obj_BulletTurret::onCreate() {
   sprite_index = world().assets().sprite(kSprGreenBullet);
   timer[kLaunchTimer] = 1;
-  robot_.start(world());
+  robot_.start(world(), x, y);
 }
 
 EyeColour Obj_BulletTurret::colour() {
@@ -191,7 +191,7 @@ void Obj_BulletTurret::onTimer(int n) {
 }
 
 void Obj_BulletTurret::onStep() {
-  if (!robot_.follow(world())) destroySelf();
+  if (!robot_.follow(world(), x, y)) destroySelf();
 }
 
 void Obj_BulletTurret::onEndStep() {
@@ -227,11 +227,11 @@ void Obj_BulletTurret::split() {
 
 void Obj_BulletDivisionBlue::onCreate() {
   sprite_index = world().assets().sprite(kSprSplinter);
-  robot_.start(world());
+  robot_.start(world(), x, y);
 }
 
 void Obj_BulletDivisionBlue::onStep() {
-  if (!robot_.follow(world())) {
+  if (!robot_.follow(world(), x, y)) {
     destroySelf();
     return;
   }
@@ -240,7 +240,7 @@ void Obj_BulletDivisionBlue::onStep() {
 
 void Obj_BulletDivisionBlue::onEndStep() {
   engine::World& w = world();
-  oPlayer* robot = robot_.still(w);
+  oParAvatar* robot = robot_.still(w);
   if (!robot) {
     destroySelf();
     return;

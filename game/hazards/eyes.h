@@ -35,6 +35,7 @@
 namespace quorvel {
 
 class oPlayer;
+class oParAvatar;
 
 // Which eye fired a bullet. Bullets carry it as the text the eyes write in `col`.
 enum class EyeColour { Green, Red, Blue };
@@ -47,17 +48,17 @@ std::string_view eyeColourName(EyeColour c);
 // The colour a text names exactly, into out; false (out untouched) for any other text.
 bool eyeColourFromName(std::string_view name, EyeColour& out);
 
-// The robot a bullet or splinter hunts: the one it saw when it last ran. Frozen (it missed a
-// frame) and woken to another robot, it has outlived the one it was fired at.
+// The body a bullet or splinter at (x, y) hunts: the nearest living avatar when it last ran.
+// Frozen (it missed a frame) and woken to another body, it has outlived the one it was fired at.
 class HuntedRobot {
  public:
-  // At creation: the living robot, if any.
-  void start(engine::World& w);
-  // At every step: the living robot, now the one it hunts; nullptr when there is none, or when it
-  // wakes from a freeze to another robot than it saw last.
-  oPlayer* follow(engine::World& w);
-  // Later in the same frame: the robot it hunts, while that one still lives.
-  oPlayer* still(engine::World& w) const;
+  // At creation: the nearest living avatar, if any.
+  void start(engine::World& w, double x, double y);
+  // At every step: the nearest living avatar, now the one it hunts; nullptr when there is none,
+  // or when it wakes from a freeze to another body than it saw last.
+  oParAvatar* follow(engine::World& w, double x, double y);
+  // Later in the same frame: the body it hunts, while that one still lives.
+  oParAvatar* still(engine::World& w) const;
 
  private:
   engine::InstanceId robot_ = engine::kNoone;

@@ -77,7 +77,7 @@ void Obj_Laser::onDraw() {
   LaserDirection = direction();
   rayCast_ = false;
 
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   const bool tracking = robot && engine::pointDistance(x, y, robot->x, robot->y) < max_length;
   const double target = tracking ? engine::pointDirection(x, y, robot->x, robot->y) : StartDir;
   setDirection(direction() + kTurnRate * turnSine(engine::angleDifference(target, direction())));
@@ -111,7 +111,7 @@ double Obj_Laser::castRay() {
   const auto solids = boxesIn(w, x, y, ex, ey, w.kinds().id<oParSolid>(), this);
   const auto clear = boxesIn(w, x, y, ex, ey, w.kinds().id<oBlockTransparent>(), this);
   const auto spikes = boxesIn(w, x, y, ex, ey, w.kinds().id<Obj_Pinchos>(), this);
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   const engine::BBox robotBox = robot ? w.bbox(*robot) : engine::BBox{};
 
   for (double l = 0; l < max_length; l += kRayStep) {
@@ -173,7 +173,7 @@ void Obj_ThunderPort::onDraw() {
   g.setCirclePrecision(precision);
   drawSelf();
 
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (Active == 1 && robot && col::boxGap(w, *this, *robot) <= kReach) Attack = 1;
   if (Attack == 1 && robot) {
     PointX = robot->x;

@@ -1,6 +1,7 @@
 #pragma once
 // The laser turret, the thunder port and the hyper laser: three energy weapons that do all their
 // work while drawn, after every step of the frame has moved the robot. Their bodies are harmless.
+// The laser turret and the hyper laser aim at the nearest living avatar: "the robot" below.
 //
 // Rules:
 // - Laser turret: every draw it keeps the aim it starts the frame with (LaserDirection), turns

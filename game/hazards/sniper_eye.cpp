@@ -28,7 +28,7 @@ void Obj_Enemy10::onCreate() {
   image_index = 0;
 }
 
-bool Obj_Enemy10::sees(oPlayer& robot) {
+bool Obj_Enemy10::sees(oParAvatar& robot) {
   engine::World& w = world();
   const engine::BBox rb = w.bbox(robot);
   const double dir = direction();
@@ -44,7 +44,7 @@ bool Obj_Enemy10::sees(oPlayer& robot) {
 
 void Obj_Enemy10::onStep() {
   engine::World& w = world();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (!robot) {
     State = "Idle";
     Charge = 0;
@@ -91,7 +91,7 @@ void Obj_Enemy10::onDraw() {
   auto& g = w.gfx();
   const int oldColour = g.colour();
   const double oldAlpha = g.alpha();
-  oPlayer* robot = livingRobot(w);
+  oParAvatar* robot = nearestAvatar(w, x, y);
   if (robot && col::boxGap(w, *this, *robot) < max_length && phase() == Phase::Attack && fullyOpen()) {
     g.setColour(kRed);
     g.setAlpha(0.5);

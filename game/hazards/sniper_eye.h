@@ -15,6 +15,7 @@
 namespace quorvel {
 
 class oPlayer;
+class oParAvatar;
 
 class Obj_Enemy10 : public engine::Instance {
  public:
@@ -47,7 +48,7 @@ class Obj_Enemy10 : public engine::Instance {
 
  private:
   // Casts the sight ray toward the robot: whether it reaches it before a blocker.
-  bool sees(oPlayer& robot);
+  bool sees(oParAvatar& robot);
   engine::KindId solid_ = engine::kNoKind, transparent_ = engine::kNoKind, spikes_ = engine::kNoKind;
 };
 

@@ -6,10 +6,6 @@
 
 namespace quorvel {
 
-namespace {
-constexpr int kShakePad = 0;  // only the first gamepad rumbles
-}  // namespace
-
 void oCamera::onCreate() {
   screenShake = false;
   Scr_StopGamepadVibration(world());
@@ -29,16 +25,18 @@ void oCamera::onEndStep() {
     return;
   }
   w.view().angle = w.effectsRng().randomRange(-kMaxTilt, kMaxTilt);
-  if (w.input().padConnected(kShakePad)) {
+  if (w.input().padConnected(shakePad)) {
     const double strength = saveNumber(w, Key::Sys_GamePadVibration) / 10;
-    w.input().setVibration(kShakePad, strength, strength);
+    w.input().setVibration(shakePad, strength, strength);
   }
 }
 
-void Scr_CameraShake(engine::World& w) {
-  w.with<oCamera>([](oCamera& c) {
+void Scr_CameraShake(engine::World& w, int slot) {
+  const int pad = playerSlots(w).padOf(slot);
+  w.with<oCamera>([&](oCamera& c) {
     c.timer[oCamera::kShakeTimer] = oCamera::kShakeFrames;
     c.screenShake = true;
+    c.shakePad = pad;
   });
 }
 

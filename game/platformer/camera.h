@@ -1,8 +1,10 @@
 #pragma once
 // oCamera: the camera shake. One per room, made by the first avatar of the room when none
-// exists. A shake tilts the view at random each frame and vibrates the first gamepad until its
-// timer runs out; any killer (or a spring) starts or restarts one with Scr_CameraShake.
+// exists. A shake tilts the view at random each frame and vibrates the gamepad of the slot that
+// was hit until its timer runs out; any killer (or a spring) starts or restarts one with
+// Scr_CameraShake.
 #include "engine/core/world.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -18,10 +20,12 @@ class oCamera : public engine::Instance {
   void onEndStep() override;
 
   bool screenShake = false;  // a shake runs
+  int shakePad = 0;          // the gamepad that rumbles with it, or kNoPad
 };
 
-// Starts (or restarts) an 8-frame shake on every camera of the room.
-void Scr_CameraShake(engine::World& w);
+// Starts (or restarts) an 8-frame shake on every camera of the room, rumbling the gamepad of
+// `slot` (the single player's when none is named).
+void Scr_CameraShake(engine::World& w, int slot = kSinglePlayerSlot);
 
 // Registers the camera's kind.
 void registerCameraKind(engine::World& w);

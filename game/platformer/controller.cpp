@@ -27,6 +27,7 @@
 #include "game/platformer/pause_menu.h"
 #include "game/platformer/player.h"
 #include "game/platformer/screws.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -35,20 +36,6 @@ using engine::gfx::HAlign;
 using engine::gfx::VAlign;
 
 // ---------------------------------------------------------------- room names, clock text
-
-std::optional<LevelNumbers> levelFromRoomName(std::string_view name) {
-  // "Room_C" digit "_Lvl" one or two digits: character 7 is the chapter, 12 and 13 the level.
-  constexpr std::string_view head = "Room_C";
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (name.size() < 12 || name.size() > 13 || name.substr(0, head.size()) != head) return std::nullopt;
-  if (!digit(name[6]) || name.substr(7, 4) != "_Lvl" || !digit(name[11])) return std::nullopt;
-  if (name.size() == 13 && !digit(name[12])) return std::nullopt;
-  LevelNumbers n;
-  n.chapter = name[6] - '0';
-  n.level = name[11] - '0';
-  if (name.size() == 13) n.level = n.level * 10 + (name[12] - '0');
-  return n;
-}
 
 std::string levelKeyOfRoom(std::string_view roomName) {
   constexpr std::string_view prefix = "Room_";
@@ -87,6 +74,8 @@ int decorationsToRemove(double setting, int n) {
 void Obj_Controller::onCreate() {
   depth = kDepth;
   OptimizarTime = kCullPeriodSeconds * world().roomSpeed;
+  // A level's deaths count and the robot comes back.
+  installLevelDeathRule(world(), *this);
 }
 
 void Obj_Controller::onRoomStart() {
@@ -109,10 +98,12 @@ void Obj_Controller::levelStart() {
   globals(w).PlatformActive = 0;
 
   const std::string& room = w.roomName();
-  TheChap = room.size() > 6 ? room.substr(6, 1) : "";
-  TheLvl = room.size() > 11 ? room.substr(11, 2) : "";
+  const auto numbers = parseLevelRoomName(room);
+  // A room of another form keeps the characters that stand where a level room's numbers would.
+  TheChap = numbers ? std::to_string(numbers->chapter) : room.size() > 6 ? room.substr(6, 1) : "";
+  TheLvl = numbers ? std::to_string(numbers->level) : room.size() > 11 ? room.substr(11, 2) : "";
   GameSession* game = session(w);
-  if (auto numbers = levelFromRoomName(room)) {
+  if (numbers) {
     if (game) {
       game->CurrentChapter = numbers->chapter;
       game->CurrentLevel = numbers->level;
@@ -262,7 +253,7 @@ bool Obj_Controller::pauseAsked() {
   engine::World& w = world();
   const auto& in = w.input();
   if (in.keyReleased(key::Escape) || in.keyReleased(key::Backspace)) return true;
-  if (in.padReleased(0, engine::input::PadButton::Start)) return true;
+  if (anyJoinedPad(w, [&](int pad) { return in.padReleased(pad, engine::input::PadButton::Start); })) return true;
   GameSession* game = session(w);
   return game && game->ActivatePause != 0;
 }

@@ -20,13 +20,6 @@
 
 namespace quorvel {
 
-// Chapter and level of a level room's name: "Room_C3_Lvl7" is 3, 7; "Room_C5_Lvl10" 5, 10.
-// Nothing for a name of another form.
-struct LevelNumbers {
-  int chapter = 0;
-  int level = 0;
-};
-std::optional<LevelNumbers> levelFromRoomName(std::string_view roomName);
 // The room name less its "Room_" prefix ("C3_Lvl7"); the name itself when it has no such prefix.
 std::string levelKeyOfRoom(std::string_view roomName);
 

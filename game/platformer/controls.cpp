@@ -1,7 +1,5 @@
 #include "game/platformer/controls.h"
 
-#include <algorithm>
-
 namespace quorvel {
 
 ControlState readControls(const engine::input::InputState& in, const ControlBinding& b, double padSensitivity) {
@@ -13,6 +11,7 @@ ControlState readControls(const engine::input::InputState& in, const ControlBind
   }
   for (int k : b.left) c.left = c.left || in.keyDown(k);
   for (int k : b.right) c.right = c.right || in.keyDown(k);
+  for (int k : b.selfDestruct) c.selfDestruct = c.selfDestruct || in.keyReleased(k);
 
   if (b.pad != kNoPad && in.padConnected(b.pad)) {
     const double stick = in.padAxis(b.pad, b.padStick);
@@ -23,10 +22,6 @@ ControlState readControls(const engine::input::InputState& in, const ControlBind
     c.right = c.right || in.padDown(b.pad, b.padRight) || stick > padSensitivity;
   }
   return c;
-}
-
-bool isSelfDestructKey(const ControlBinding& b, int key) {
-  return std::find(b.selfDestruct.begin(), b.selfDestruct.end(), key) != b.selfDestruct.end();
 }
 
 }  // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
-// Which keys and which gamepad steer one robot, and the controls read through them. Every robot
-// reads its controls through its own binding, so several players can share one keyboard and the
-// pads, each steering their own; the default binding is the single player's.
+// Which keys and which gamepad steer one player, and the controls read through them. Each player
+// slot that plays on this machine reads through its own binding (slots.h), so several players can
+// share one keyboard and the pads, each steering their own; the default binding is the single
+// player's.
 //
 // Rules:
 // - Of the keys in one list, a press of any is a press, any held is a hold and the release of
@@ -31,16 +32,15 @@ struct ControlBinding {
   engine::input::PadAxis padStick = engine::input::PadAxis::LeftX;  // negative to the left
 };
 
-// One frame's controls: the robot's input flags.
+// One frame's controls of one player: a plain value, the same whichever source filled it.
 struct ControlState {
   bool left = false, right = false;
   bool jump = false, jumpHold = false, jumpRelease = false;  // pressed, held, released this frame
+  bool selfDestruct = false;                                 // a self-destruct key released this frame
+  bool operator==(const ControlState&) const = default;
 };
 
 // The controls of this frame through a binding; padSensitivity is how far the stick must lean.
 ControlState readControls(const engine::input::InputState& in, const ControlBinding& binding, double padSensitivity);
-
-// Whether a key is one of the binding's self-destruct keys.
-bool isSelfDestructKey(const ControlBinding& binding, int key);
 
 }  // namespace quorvel

@@ -60,12 +60,12 @@ double deathParticles(engine::World& w, DeathKind kind) {
   return 0;
 }
 
-void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double particles,
+void Scr_PlayerKill(engine::World& w, oParAvatar& player, DeathKind kind, double particles,
                     std::optional<int> bloodColour) {
   if (!player.alive()) return;
   auto& rng = w.effectsRng();
 
-  Scr_CameraShake(w);
+  Scr_CameraShake(w, player.slot);
 
   const int n = particles > 0 ? static_cast<int>(particles) : 0;
   if (kind == DeathKind::Crush) {
@@ -85,12 +85,94 @@ void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double pa
     }
   }
 
-  // Made first, named after: the marker counts the death in its creation whatever the kind.
-  if (auto* marker = w.create<Obj_PlayerDie>(player.x, player.y)) {
+  // Made first, named after: the marker reports the death in its creation whatever the kind.
+  Death d;
+  d.slot = player.slot;
+  d.kind = player.kind();
+  d.how = kind;
+  d.x = player.x;
+  d.y = player.y;
+  if (auto* marker = Obj_PlayerDie::mark(w, d)) {
     marker->depth = 0;
     marker->Type = std::string(deathTypeName(kind));
   }
   w.destroy(&player);
+}
+
+// ------------------------------------------------------------------ the room's rule
+
+namespace {
+
+struct InstalledRule {
+  engine::InstanceId owner = engine::kNoone;
+  std::shared_ptr<DeathRule> rule;
+};
+
+// The death a marker being made carries: set just before its creation, taken by it.
+struct MarkedDeath {
+  std::optional<Death> next;
+};
+
+// A level: deaths count, the robot comes back at the respawn point, Hardcore restarts instead.
+class LevelDeathRule : public DeathRule {
+ public:
+  explicit LevelDeathRule(engine::InstanceId controller) : controller_(controller) {}
+
+  bool died(engine::World& w, const Death&) override {
+    auto* controller = w.get<Obj_Controller>(controller_);
+    if (!controller) return false;
+    controller->Deaths += 1;
+    setSave(w, Key::Data_TotalDeaths, saveNumber(w, Key::Data_TotalDeaths) + 1);
+
+    const GameSession* game = session(w);
+    if (!game || game->OnePlayer_GameMode != kHardcore) return true;
+    controller->PhraseDead = Scr_HardcoreTaunt(w, saveNumber(w, Key::Sys_Lang));
+    controller->timer[Obj_Controller::kHardcoreRestartTimer] = Obj_PlayerDie::kHardcoreRestartSeconds * w.roomSpeed;
+    controller->Count = false;
+    return false;
+  }
+
+  void comeBack(engine::World& w, const Death& d) override {
+    // The respawn point and whatever the death disturbed take part again wherever they lie.
+    w.activateAll();
+    const engine::KindId reality = w.kinds().find(kRealityController);
+    if (reality != engine::kNoKind)
+      for (engine::Instance* r : w.all(reality)) w.destroy(r);
+
+    if (const auto* point = w.first<Obj_Respawn>()) {
+      if (auto* body = dynamic_cast<oParAvatar*>(Scr_SpawnPlayer(w, point->x, point->y))) body->slot = d.slot;
+    } else {
+      w.log().warning("death.no_respawn_point",
+                      "DEATH: room " + w.roomName() + " has no respawn point; the robot is not made again");
+    }
+    // Looked up again: the activation may have woken another.
+    if (auto* controller = w.get<Obj_Controller>(controller_)) {
+      controller->ActivateAroundView();
+      if (const auto* robot = w.first<oPlayer>()) controller->WakeAround(robot->x, robot->y);
+      controller->timer[Obj_Controller::kCullTimer] = controller->OptimizarTime;
+    }
+  }
+
+ private:
+  engine::InstanceId controller_;
+};
+
+}  // namespace
+
+void installDeathRule(engine::World& w, const engine::Instance& owner, std::shared_ptr<DeathRule> rule) {
+  InstalledRule& r = w.ext<InstalledRule>();
+  r.owner = owner.id();
+  r.rule = std::move(rule);
+}
+
+DeathRule* deathRule(engine::World& w) {
+  InstalledRule& r = w.ext<InstalledRule>();
+  const engine::Instance* owner = w.find(r.owner);
+  return owner && owner->active() ? r.rule.get() : nullptr;
+}
+
+void installLevelDeathRule(engine::World& w, const Obj_Controller& controller) {
+  installDeathRule(w, controller, std::make_shared<LevelDeathRule>(controller.id()));
 }
 
 // What the taunt says only shows, so it is an effects draw.
@@ -104,6 +186,13 @@ std::string Scr_HardcoreTaunt(engine::World& w, double lang) {
   return pick(kTauntsEnglish);
 }
 
+Obj_PlayerDie* Obj_PlayerDie::mark(engine::World& w, const Death& d) {
+  w.ext<MarkedDeath>().next = d;
+  auto* marker = w.create<Obj_PlayerDie>(d.x, d.y);
+  w.ext<MarkedDeath>().next.reset();
+  return marker;
+}
+
 void Obj_PlayerDie::onCreate() {
   engine::World& w = world();
   timer[kRespawnTimer] = kRespawnFrames;
@@ -111,18 +200,15 @@ void Obj_PlayerDie::onCreate() {
   Type = std::string(kDeathNone);
   CanDoType = true;
 
-  // Only a level counts deaths; a party room has no controller.
-  auto* controller = w.first<Obj_Controller>();
-  if (!controller) return;
-  controller->Deaths += 1;
-  setSave(w, Key::Data_TotalDeaths, saveNumber(w, Key::Data_TotalDeaths) + 1);
-
-  const GameSession* game = session(w);
-  if (!game || game->OnePlayer_GameMode != kHardcore) return;
-  hardcore_ = true;
-  controller->PhraseDead = Scr_HardcoreTaunt(w, saveNumber(w, Key::Sys_Lang));
-  controller->timer[Obj_Controller::kHardcoreRestartTimer] = kHardcoreRestartSeconds * w.roomSpeed;
-  controller->Count = false;
+  auto& marked = w.ext<MarkedDeath>().next;
+  if (marked) {
+    death_ = *marked;
+    marked.reset();
+  } else {
+    death_.x = x;
+    death_.y = y;
+  }
+  if (DeathRule* rule = deathRule(w)) comesBack_ = rule->died(w, death_);
 }
 
 void Obj_PlayerDie::onTimer(int n) {
@@ -136,32 +222,10 @@ void Obj_PlayerDie::onTimer(int n) {
     return;
   }
   if (n != kRespawnTimer) return;
-  if (!hardcore_) respawn();
+  // The rule is asked again: the room that heard of the death may be gone.
+  if (comesBack_)
+    if (DeathRule* rule = deathRule(w)) rule->comeBack(w, death_);
   destroySelf();
-}
-
-void Obj_PlayerDie::respawn() {
-  engine::World& w = world();
-  // Only a level brings the robot back; elsewhere (a party room) nothing is touched.
-  if (!w.first<Obj_Controller>()) return;
-  // The respawn point and whatever the death disturbed take part again wherever they lie.
-  w.activateAll();
-  const engine::KindId reality = w.kinds().find(kRealityController);
-  if (reality != engine::kNoKind)
-    for (engine::Instance* r : w.all(reality)) w.destroy(r);
-
-  if (const auto* point = w.first<Obj_Respawn>()) {
-    Scr_SpawnPlayer(w, point->x, point->y);
-  } else {
-    w.log().warning("death.no_respawn_point",
-                    "DEATH: room " + w.roomName() + " has no respawn point; the robot is not made again");
-  }
-  // Looked up again: the activation may have woken another.
-  if (auto* controller = w.first<Obj_Controller>()) {
-    controller->ActivateAroundView();
-    if (const auto* robot = w.first<oPlayer>()) controller->WakeAround(robot->x, robot->y);
-    controller->timer[Obj_Controller::kCullTimer] = controller->OptimizarTime;
-  }
 }
 
 void registerDeathKinds(engine::World& w) {

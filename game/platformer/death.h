@@ -1,19 +1,26 @@
 #pragma once
-// The death protocol that every killer of the robot runs, and the death marker it leaves.
+// The death protocol that every killer of a player's body runs, the death marker it leaves, and
+// the room's rule that decides what a death means.
 //
 // Rules:
-// - A killer shakes every camera, scatters blood (a crush) or dust (a burn) or nothing (a fall),
-//   makes the marker where the robot was, then names the kind of death in the marker's Type,
-//   then removes the robot; from then on no other killer finds it, so one death makes one marker.
-// - The marker, from its creation (frame 0): counts the death; plays the sound of its Type at
-//   frame 1; at frame 35 wakes everything, ends the alternate reality, makes the robot again at
-//   the respawn point, runs a culling pass round the view and removes itself.
-// - In Hardcore it instead picks a taunt, stops the clock and starts the level controller's
-//   restart; it then only removes itself at frame 35.
-// - A room without a level controller (a party room) counts nothing and makes no robot: the
-//   marker only plays its sound and ends. A level room without a respawn point counts the death
-//   but makes no robot (a warning says why).
+// - A killer shakes every camera (rumbling the pad of the slot hit), scatters blood (a crush) or
+//   dust (a burn) or nothing (a fall), makes the marker where the body was, then names the kind
+//   of death in the marker's Type, then removes the body; from then on no other killer finds it,
+//   so one death makes one marker.
+// - The marker carries the death (the slot, the kind of body, how it died) to the room's death
+//   rule at its creation (frame 0); it plays the sound of its Type at frame 1 and removes itself at
+//   frame 35, first asking the rule to bring the body back when the rule said it comes back.
+// - The room installs its rule; a rule holds while the instance that installed it lives and is
+//   active. A room with no rule (a party room before its own) counts nothing and makes no body:
+//   the marker only plays its sound and ends.
+// - The level's rule (the level controller installs it): each death counts in the controller's
+//   Deaths and in "Data_TotalDeaths"; at frame 35 it wakes everything, ends the alternate
+//   reality, makes the robot again at the respawn point for the same slot, runs a culling pass
+//   round the view. In Hardcore it instead picks a taunt, stops the clock and starts the
+//   controller's restart, and nothing comes back. A level room without a respawn point counts
+//   the death but makes no robot (a warning says why).
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +28,12 @@
 #include "engine/core/world.h"
 #include "game/platformer/camera.h"
 #include "game/platformer/checkpoints.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
-class oPlayer;
+class oParAvatar;
+class Obj_Controller;
 
 // The kinds of death. The marker's Type names them in text (its sound): deathTypeName.
 enum class DeathKind {
@@ -49,11 +58,38 @@ std::string_view deathSoundName(DeathKind kind);
 // (40, 25, 10, none), dust for a burn (22, 13, 6, none), nothing for a fall.
 double deathParticles(engine::World& w, DeathKind kind);
 
-// Kills the living robot by the protocol above: a crush scatters `particles` blood particles
-// round the robot's position at the start of the frame (tinted bloodColour, or their own red
-// when none is given), a burn `particles` dust particles from the bottom of its box.
-void Scr_PlayerKill(engine::World& w, oPlayer& player, DeathKind kind, double particles = 0,
+// Kills a living body by the protocol above: a crush scatters `particles` blood particles round
+// the body's position at the start of the frame (tinted bloodColour, or their own red when none
+// is given), a burn `particles` dust particles from the bottom of its box.
+void Scr_PlayerKill(engine::World& w, oParAvatar& player, DeathKind kind, double particles = 0,
                     std::optional<int> bloodColour = std::nullopt);
+
+// One death as the room's rule hears of it.
+struct Death {
+  int slot = kSinglePlayerSlot;           // the player slot of the body
+  engine::KindId kind = engine::kNoKind;  // the body's kind; none for a marker made otherwise
+  DeathKind how = DeathKind::Crush;
+  double x = 0, y = 0;  // where the body was
+};
+
+// What deaths mean in a room: a level counts them and brings the robot back, a party room
+// eliminates the player.
+class DeathRule {
+ public:
+  virtual ~DeathRule() = default;
+  // A death was marked (frame 0): answers whether its body comes back when the marker ends.
+  virtual bool died(engine::World& w, const Death& d) = 0;
+  // The marker ends (frame 35) for a death that comes back.
+  virtual void comeBack(engine::World& w, const Death& d) = 0;
+};
+
+// Installs the room's rule, owned by one of the room's instances: it holds while that instance
+// lives and is active, so it ends with the room. Replaces the rule installed before.
+void installDeathRule(engine::World& w, const engine::Instance& owner, std::shared_ptr<DeathRule> rule);
+// The rule in force, or nullptr.
+DeathRule* deathRule(engine::World& w);
+// Installs the level's rule for a level controller.
+void installLevelDeathRule(engine::World& w, const Obj_Controller& controller);
 
 // The Hardcore taunts, one picked at random for English and Spanish; the other languages get a
 // fixed phrase.
@@ -100,15 +136,19 @@ class Obj_PlayerDie : public engine::Instance {
     kSoundTimer = 1,    // the death sound
   };
 
+  // Makes the marker of a death at its place; the room's rule hears of it at once.
+  static Obj_PlayerDie* mark(engine::World& w, const Death& d);
+
   void onCreate() override;
   void onTimer(int n) override;
+  const Death& death() const { return death_; }
 
   std::string Type{kDeathNone};  // the kind of death, as its killer names it
   bool CanDoType = true;         // the sound has not played yet
 
  private:
-  void respawn();
-  bool hardcore_ = false;  // the Hardcore restart took over: no respawn
+  Death death_;             // slot 1 and no kind for a marker made otherwise than by mark
+  bool comesBack_ = false;  // the rule brings the body back when the marker ends
 };
 
 // Registers the death kinds: the marker, the camera, the respawn point and the checkpoints.

@@ -103,7 +103,7 @@ void oSpring::throwRobot(Face face) {
     case Face::None:
       return;
   }
-  Scr_CameraShake(w);
+  Scr_CameraShake(w, p->slot);  // the thrown body's pad rumbles
   const engine::SoundId s = w.assets().sound(kSndSpring);
   if (!w.audio().isPlaying(s)) playEffect(w, s);
   dust();

@@ -73,14 +73,14 @@ void Obj_Door::exitLevel() {
     if (game) game->CurrentLevel = key;
     if (w.gotoRoom(kRateQuestionRoom)) return;
     // Without the prompt's room the level goes on as if the prompt were not due.
-    if (game) game->CurrentLevel = levelFromRoomName(room) ? engine::Value(levelFromRoomName(room)->level) : engine::Value(key);
+    if (game) game->CurrentLevel = parseLevelRoomName(room) ? engine::Value(parseLevelRoomName(room)->level) : engine::Value(key);
   }
   if (room == kLastLevelRoom) {
     backToChallengeSelector(w);
     return;
   }
   const std::string next = w.nextRoomName(room);
-  if (levelFromRoomName(next) && w.gotoRoom(next)) return;
+  if (parseLevelRoomName(next) && w.gotoRoom(next)) return;
   // The last level room there is (or the next one does not load): back to the challenge
   // selector, as after the last level.
   w.log().info("level.last_room", "LEVEL: no level room after " + room + "; back to the challenge selector");

@@ -14,6 +14,7 @@
 #include "game/core/text.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/door.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -35,7 +36,7 @@ struct HooksHolder {
 };
 
 bool completedHere(engine::World& w) {
-  auto n = levelFromRoomName(w.roomName());
+  auto n = parseLevelRoomName(w.roomName());
   GameSession* game = session(w);
   if (!n || !game) return false;
   return saveNumber(w, levelRecord(game->OnePlayer_GameMode, LevelField::Completed, n->chapter, n->level)) != 0;
@@ -128,7 +129,7 @@ void Obj_PauseMenu::onStep() {
   engine::World& w = world();
   const auto& in = w.input();
   const bool resumeKey = in.keyReleased(key::Escape) || in.keyReleased(key::Backspace) ||
-                         in.padReleased(0, engine::input::PadButton::Start);
+                         anyJoinedPad(w, [&](int pad) { return in.padReleased(pad, engine::input::PadButton::Start); });
   if (resumeKey && w.frameCount() != openedFrame_) {
     ResumeLevel();
     return;
@@ -191,7 +192,7 @@ void Obj_PauseMenu::onDraw() {
     Scr_DrawTextFit(w, paneX - 190, vy + 173, vw / 2 - 10, 5, 5, Scr_Trans_Menu_Buttons(w, label), font, 3, 1.2, 1.2);
   }
 
-  auto n = levelFromRoomName(w.roomName());
+  auto n = parseLevelRoomName(w.roomName());
   const double gold = n ? Scr_GetGoldTimes(w, levelKeyOfRoom(w.roomName())) : 1;
   const MedalLimits m = medalLimits(gold);
   const double L = vx + vw / 2;

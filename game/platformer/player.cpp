@@ -8,7 +8,6 @@
 #include "game/core/save_keys.h"
 #include "game/platformer/buddy.h"
 #include "game/platformer/characters.h"
-#include "game/platformer/deadly_kinds.h"
 #include "game/platformer/devices.h"
 #include "game/platformer/terrain.h"
 
@@ -189,13 +188,31 @@ void registerPlayerKinds(engine::World& w) {
   registerGunKinds(w);
   registerBuddyKind(w);
   registerDeviceKinds(w);
+  registerAvatarKind(w);
   auto& k = w.kinds();
-  const engine::KindId player = k.add<oPlayer>("oPlayer");
+  const engine::KindId player = k.add<oPlayer, oParAvatar>("oPlayer");
   // The handlers run in this order: the deadly kinds in their contact order (the first one that
   // kills removes the robot), then the teleporters.
-  for (const DeadlyKind& d : deadlyKinds(w).inOrder()) k.addContact(player, d.kind);
+  addDeadlyContacts(w, player);
   k.contact<oPlayer, Obj_TeleporterW0>();
   k.contact<oPlayer, Obj_TeleporterW1>();
+
+  // The running state play depends on, besides position and timers.
+  k.stateField("h", &oPlayer::h);
+  k.stateField("v", &oPlayer::v);
+  k.stateField("Gravedad", &oPlayer::Gravedad);
+  k.stateField("m", &oPlayer::m);
+  k.stateField("state", &oPlayer::state);
+  k.stateField("facing", &oPlayer::facing);
+  k.stateField("onGround", &oPlayer::onGround);
+  k.stateField("cLeft", &oPlayer::cLeft);
+  k.stateField("cRight", &oPlayer::cRight);
+  k.stateField("canStick", &oPlayer::canStick);
+  k.stateField("sticking", &oPlayer::sticking);
+  k.stateField("Jumping", &oPlayer::Jumping);
+  k.stateField("Gun", &oPlayer::Gun);
+  k.stateField("Bullets", &oPlayer::Bullets);
+  k.stateField("CanShoot", &oPlayer::CanShoot);
 }
 
 }  // namespace quorvel

@@ -3,19 +3,22 @@
 //   begin step  sense the ground and walls, take the zone's speed multiplier     (player.cpp)
 //   timers      the cling's end, the machine gun's re-arming                     (player.cpp)
 //   key release the self-destruct key; T teleports in a debug build              (player_keys.cpp)
+//               (a slot with no keys here, a remote one, self-destructs at its step instead)
 //   step        controls, speeds, cling, jumps, shots, dust, squash, statistics  (player_input.cpp)
 //   contacts    deadly kinds kill, teleporters break the scarf                   (player_contacts.cpp)
 //   end step    move pixel by pixel, vertical first; fall death; scarf           (player.cpp)
 //   draw        scarf, then the pose                                             (player_draw.cpp)
 // Speeds are px per frame; v is measured toward the gravity side (Gravedad), so a positive v
 // falls whichever way gravity pulls. Every speed and gravity is the base value times the zone's
-// multiplier m, recomputed each begin step. The controls come through `controls`, the single
-// player's keys and first gamepad unless told otherwise; what kills on touch comes from the table
-// of deadly kinds (deadly_kinds.h).
+// multiplier m, recomputed each begin step. It is an avatar (avatar.h): the controls are its
+// slot's (slot 1, the single player's keys and first gamepad, unless told otherwise); what kills
+// on touch comes from the table of deadly kinds (deadly_kinds.h). Its running state (speeds, move
+// state, ground and wall flags, gun, ammo) is declared as the kind's state fields, so the state
+// hash and whatever samples a body read the same list.
 #include <string>
 
 #include "engine/core/world.h"
-#include "game/platformer/controls.h"
+#include "game/platformer/avatar.h"
 #include "game/platformer/death.h"
 #include "game/platformer/guns.h"
 #include "game/platformer/movement.h"
@@ -23,7 +26,7 @@
 
 namespace quorvel {
 
-class oPlayer : public engine::Instance {
+class oPlayer : public oParAvatar {
  public:
   // --- tuning at m = 1 (px, px per frame, frames) ---
   static constexpr double kGroundAccel = 1;
@@ -79,15 +82,13 @@ class oPlayer : public engine::Instance {
   bool CanShoot = true;
   bool Jumping = false;  // from a jump until the jump key is released
 
-  // --- controls: the binding read, and the input flags read through it at the start of every step ---
-  ControlBinding controls;
+  // --- the input flags, the slot's controls read at the start of every step ---
   bool kLeft = false, kRight = false, kJump = false, kJumpHold = false, kJumpRelease = false;
 
   // --- character (Scr_PlayerInitalizeSprites) ---
   std::string name;
   bool HasScarf = false;
   double IdleImageSpeed = 0, RunImageSpeed = 0;
-  int BloodColor = 0;
   engine::SpriteId IdleSPR = engine::kNoSprite, RunSPR = engine::kNoSprite, MidJumpSPR = engine::kNoSprite,
                    UpJumpSPR = engine::kNoSprite, DownJumpSPR = engine::kNoSprite, SlideSPR = engine::kNoSprite;
   int ScarfLength = 0;
@@ -115,7 +116,7 @@ class oPlayer : public engine::Instance {
 
   // --- parts of the step and the drawing, public for the tests and the devices ---
   bool gravityUp() const { return Gravedad == GravitySide::Up; }
-  // Reads the controls through the binding into the input flags.
+  // Reads the slot's controls of this frame into the input flags.
   void Scr_Inputs_GetKeys();
   // Fires the carried gun when the gate is open (airborne, off the walls, re-armed, not jumping,
   // rounds left, not on a jump booster).
@@ -126,10 +127,10 @@ class oPlayer : public engine::Instance {
   engine::SpriteId pose();
   // Where the body is drawn: the squash offset is added while standing.
   double drawY() const;
+  // Destroys the robot by its own hand: a crush in the blood's own red.
+  void selfDestruct();
   // The debug teleport: wakes everything, clears the checkpoints and asks for a position.
   void debugTeleport();
-  // Kills the robot by a kind of death with its own blood and dust (the deadly contacts).
-  void killBy(DeathKind kind);
 
  private:
   void moveVertical();

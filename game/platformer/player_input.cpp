@@ -44,21 +44,22 @@ constexpr double kBulletStart = 8, kBeamStart = 7;  // px from the robot toward 
 }  // namespace
 
 void oPlayer::Scr_Inputs_GetKeys() {
-  engine::World& w = world();
-  const engine::input::InputState& in = w.input();
-  // The stick's sensitivity matters only with the binding's pad connected.
-  const bool pad = controls.pad != kNoPad && in.padConnected(controls.pad);
-  const ControlState c = readControls(in, controls, pad ? saveNumber(w, Key::Sys_GamePadSensibility) : 0);
-  kLeft = c.left;
-  kRight = c.right;
-  kJump = c.jump;
-  kJumpHold = c.jumpHold;
-  kJumpRelease = c.jumpRelease;
+  readSlotControls();
+  kLeft = controls.left;
+  kRight = controls.right;
+  kJump = controls.jump;
+  kJumpHold = controls.jumpHold;
+  kJumpRelease = controls.jumpRelease;
 }
 
 void oPlayer::onStep() {
   engine::World& w = world();
   Scr_Inputs_GetKeys();
+  // A local self-destruct key has already acted in the key events; a written one acts here.
+  if (controls.selfDestruct) {
+    selfDestruct();
+    return;
+  }
 
   const double accel = onGround ? groundAccel : airAccel;
   const double fric = onGround ? groundFric : airFric;

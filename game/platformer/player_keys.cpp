@@ -38,15 +38,18 @@ bool parseNumber(const std::string& text, double& out) {
 }  // namespace
 
 void oPlayer::onKeyReleased(int k) {
-  if (isSelfDestructKey(controls, k)) {
-    // The blood keeps its own red.
-    Scr_PlayerKill(world(), *this, DeathKind::Crush, deathParticles(world(), DeathKind::Crush));
+  // Any key released this frame asks the slot: its self-destruct key is one of them or not.
+  if (controlsOf(world(), slot).selfDestruct) {
+    selfDestruct();
     return;
   }
 #ifdef QUORVEL_DEBUG_BUILD
   if (k == key::T) debugTeleport();
 #endif
 }
+
+// The blood keeps its own red.
+void oPlayer::selfDestruct() { Scr_PlayerKill(world(), *this, DeathKind::Crush, deathParticles(world(), DeathKind::Crush)); }
 
 void oPlayer::debugTeleport() {
   engine::World& w = world();

@@ -9,6 +9,7 @@
 #include "engine/base/mathutil.h"
 #include "engine/collision/shape.h"
 #include "engine/rooms/content_check.h"
+#include "game/core/save_keys.h"
 #include "game/platformer/checkpoints.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/deadly_kinds.h"
@@ -152,7 +153,7 @@ int checkReturnPlacesClear(engine::World& w, const engine::RoomDef& room) {
 }
 
 int checkLevelRoomHolds(engine::World& w, const engine::RoomDef& room) {
-  if (!levelFromRoomName(room.name)) return 0;
+  if (!parseLevelRoomName(room.name)) return 0;
   const engine::KindRegistry& k = w.kinds();
   const engine::KindId robot = k.find("oPlayer"), respawn = k.find("Obj_Respawn"), door = k.find("Obj_Door");
   int problems = 0;

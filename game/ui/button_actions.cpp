@@ -157,7 +157,16 @@ AfterAction pickChallenge(const ButtonPress& p) {
   const GameSession* game = session(w);
   if (!game) return kDone;
   // The room change empties the widget; the screen is not built again.
-  w.gotoRoom("Room_C" + std::to_string(game->CurrentChapter) + "_Lvl" + paramText(p.param));
+  const double level = p.param.isNumber() ? p.param.num() : 0;
+  const std::string room = level == std::floor(level) && std::abs(level) < 100
+                               ? levelRoomName(game->CurrentChapter, static_cast<int>(level))
+                               : "";
+  if (room.empty()) {
+    w.log().warning("menu.no_level", "MENU: chapter " + std::to_string(game->CurrentChapter) + ", level " +
+                                         paramText(p.param) + " names no level room");
+    return kDone;
+  }
+  w.gotoRoom(room);
   return kDone;
 }
 

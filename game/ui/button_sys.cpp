@@ -13,6 +13,7 @@
 #include "game/core/sound.h"
 #include "game/core/startup.h"
 #include "game/core/text.h"
+#include "game/platformer/slots.h"
 #include "game/ui/button_actions.h"
 #include "game/ui/menu_selector.h"
 #include "game/ui/shop_buttons.h"
@@ -36,28 +37,36 @@ Obj_ButtonSys* widget(engine::World& w, const char* script) {
 gfx::HAlign hAlignOf(int a) { return a <= 0 ? gfx::HAlign::Left : a == 1 ? gfx::HAlign::Centre : gfx::HAlign::Right; }
 gfx::VAlign vAlignOf(int a) { return a <= 0 ? gfx::VAlign::Top : a == 1 ? gfx::VAlign::Middle : gfx::VAlign::Bottom; }
 
-// The directions of the keyboard and pad 0 held this frame.
+// The directions of the keyboard and of the gamepads of the slots that play, held this frame.
 struct Directions {
   bool right = false, left = false, down = false, up = false;
   bool anyKey = false, anyPadDirection = false, stickPushed = false;
   bool anything() const { return anyKey || anyPadDirection || stickPushed; }
 };
 
-Directions readDirections(const in::InputState& s) {
+Directions readDirections(engine::World& w) {
   using in::PadAxis;
   using in::PadButton;
   namespace key = in::key;
-  const double sx = s.padAxis(0, PadAxis::LeftX), sy = s.padAxis(0, PadAxis::LeftY);
+  const in::InputState& s = w.input();
   const double push = Obj_ButtonSys::kStickPush;
   Directions d;
-  d.right = s.keyDown(key::D) || s.keyDown(key::Right) || s.padDown(0, PadButton::PadRight) || sx >= push;
-  d.left = s.keyDown(key::A) || s.keyDown(key::Left) || s.padDown(0, PadButton::PadLeft) || sx <= -push;
-  d.down = s.keyDown(key::S) || s.keyDown(key::Down) || s.padDown(0, PadButton::PadDown) || sy >= push;
-  d.up = s.keyDown(key::W) || s.keyDown(key::Up) || s.padDown(0, PadButton::PadUp) || sy <= -push;
+  d.right = s.keyDown(key::D) || s.keyDown(key::Right);
+  d.left = s.keyDown(key::A) || s.keyDown(key::Left);
+  d.down = s.keyDown(key::S) || s.keyDown(key::Down);
+  d.up = s.keyDown(key::W) || s.keyDown(key::Up);
   d.anyKey = s.keyDown(key::Any);
-  d.anyPadDirection = s.padDown(0, PadButton::PadRight) || s.padDown(0, PadButton::PadLeft) ||
-                      s.padDown(0, PadButton::PadDown) || s.padDown(0, PadButton::PadUp);
-  d.stickPushed = sx >= push || sx <= -push || sy >= push || sy <= -push;
+  for (int pad : playerSlots(w).joinedPads()) {
+    const double sx = s.padAxis(pad, PadAxis::LeftX), sy = s.padAxis(pad, PadAxis::LeftY);
+    const bool r = s.padDown(pad, PadButton::PadRight), l = s.padDown(pad, PadButton::PadLeft),
+               dn = s.padDown(pad, PadButton::PadDown), u = s.padDown(pad, PadButton::PadUp);
+    d.right = d.right || r || sx >= push;
+    d.left = d.left || l || sx <= -push;
+    d.down = d.down || dn || sy >= push;
+    d.up = d.up || u || sy <= -push;
+    d.anyPadDirection = d.anyPadDirection || r || l || dn || u;
+    d.stickPushed = d.stickPushed || sx >= push || sx <= -push || sy >= push || sy <= -push;
+  }
   return d;
 }
 
@@ -277,7 +286,7 @@ void Obj_ButtonSys::onDrawGui() {
 
   // 8. Keys and pad, with the repeat of held directions.
   const in::InputState& s = w.input();
-  const Directions d = readDirections(s);
+  const Directions d = readDirections(w);
   if (!d.anything()) timer[kRepeatTimer] = -1;
   if (timer[kRepeatTimer] < 0) {
     if (MaxX > 0) horz += (d.right ? 1 : 0) - (d.left ? 1 : 0);
@@ -321,7 +330,7 @@ void Obj_ButtonSys::onDrawGui() {
 
   // 11. Confirmation: the first button of the selected cell runs its action.
   const bool confirm = (p.released && movement == 1) || s.keyReleased(in::key::Enter) ||
-                       s.padReleased(0, in::PadButton::Face1);
+                       anyJoinedPad(w, [&](int pad) { return s.padReleased(pad, in::PadButton::Face1); });
   if (!confirm) return;
   if (movement == 1) {
     const bool onSelected = std::any_of(MouseCordsChecks.begin(), MouseCordsChecks.end(), [&](const HitBox& h) {

@@ -11,6 +11,7 @@
 #include "game/core/session.h"
 #include "game/core/text.h"
 #include "game/platformer/controller.h"
+#include "game/platformer/door.h"
 #include "game/platformer/pause_menu.h"
 #include "game/ui/button_actions.h"
 #include "game/ui/button_sys.h"
@@ -43,7 +44,7 @@ AfterAction restart(const ButtonPress& p) {
 
 AfterAction payWithScrews(const ButtonPress& p) {
   engine::World& w = p.world;
-  auto n = levelFromRoomName(w.roomName());
+  auto n = parseLevelRoomName(w.roomName());
   GameSession* game = session(w);
   if (!n || !game) return kDone;
   const double fee = skipFeeForRoom(w.roomName());
@@ -123,7 +124,8 @@ ButtonActionFn rateAnswer(ButtonAction code) {
     if (!game) return kDone;
     const std::string finished = game->CurrentLevel.isString() ? game->CurrentLevel.str() : "";
     const std::string next = roomAfterLevelKey(finished);
-    if (next.empty() || next == "Room_C8_Lvl9") {
+    // Play ends with the last level: what follows it is the selector, not a room.
+    if (next.empty() || "Room_" + finished == kLastLevelRoom) {
       if (next.empty()) w.log().warning("rate.no_level", "RATE: '" + finished + "' names no level; back to the menu");
       game->MenuSection = Section_ChallengeSelector;
       game->InLevel = 0;
@@ -178,21 +180,10 @@ void leaveLevelCleanly(engine::World& w) {
 }
 
 std::string roomAfterLevelKey(std::string_view key) {
-  // "C<chapter>_Lvl<level>"
-  if (key.size() < 7 || key[0] != 'C' || key.substr(2, 4) != "_Lvl") return "";
-  const int chapter = key[1] - '0';
-  int level = 0;
-  for (char c : key.substr(6)) {
-    if (c < '0' || c > '9') return "";
-    level = level * 10 + (c - '0');
-  }
-  if (chapter < 1 || chapter > 9 || level < 1) return "";
-  int nextChapter = chapter, nextLevel = level + 1;
-  if (nextLevel > 10) {
-    nextLevel = 1;
-    ++nextChapter;
-  }
-  return "Room_C" + std::to_string(nextChapter) + "_Lvl" + std::to_string(nextLevel);
+  const auto n = parseLevelRoomName("Room_" + std::string(key));
+  if (!n) return "";
+  if (n->level < kLevelsPerChapter) return levelRoomName(n->chapter, n->level + 1);
+  return levelRoomName(n->chapter + 1, 1);  // "" after the last chapter
 }
 
 void registerPauseActions(engine::World& w) {

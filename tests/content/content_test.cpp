@@ -101,7 +101,7 @@ std::string describe(const engine::RoomDef& d) {
 // level rooms of chapter n, group 0 every other room (the menus, the start-up screens, ...).
 int roomGroup(const std::string& room) {
   if (!quorvel::isLevelRoom(room)) return 0;
-  const auto n = quorvel::levelFromRoomName(room);
+  const auto n = quorvel::parseLevelRoomName(room);
   return n ? n->chapter : -1;
 }
 

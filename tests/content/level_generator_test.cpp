@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/game.h"
+#include "game/core/save_keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(LevelGenerator, ARunWritesTheCommittedRoomsAndLeavesTheHandMadeOnesAlone) {
   int generated = 0;
   for (int c = 1; c <= 8; ++c) {
     for (int l = 1; l <= 10; ++l) {
-      const std::string room = "Room_C" + std::to_string(c) + "_Lvl" + std::to_string(l);
+      const std::string room = quorvel::levelRoomName(c, l);
       const fs::path made = content / "rooms" / (room + ".tmj");
       if (handMade.count(room)) {
         EXPECT_FALSE(fs::exists(made)) << room << " is hand-made and must not be written";
@@ -71,7 +72,7 @@ TEST(LevelGenerator, ARunWritesTheCommittedRoomsAndLeavesTheHandMadeOnesAlone) {
   std::set<std::string> seen;
   for (int c = 1; c <= 8; ++c)
     for (int l = 1; l <= 10; ++l) {
-      const std::string room = "Room_C" + std::to_string(c) + "_Lvl" + std::to_string(l);
+      const std::string room = quorvel::levelRoomName(c, l);
       const fs::path file = handMade.count(room) ? kContent / "rooms" / (room + ".tmj") : content / "rooms" / (room + ".tmj");
       const auto load = engine::rooms::loadRoomFile(file.string(), w.kinds(), w.log());
       ASSERT_TRUE(load.room) << file;

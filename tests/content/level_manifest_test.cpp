@@ -14,6 +14,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/json_text.h"
+#include "game/core/save_keys.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ TEST(LevelManifest, HoldsEveryLevelRoomInPlayOrder) {
   for (int chapter = 1; chapter <= 8; ++chapter)
     for (int level = 1; level <= 10; ++level, ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(rs[i].value("room", ""), "Room_C" + std::to_string(chapter) + "_Lvl" + std::to_string(level));
+      EXPECT_EQ(rs[i].value("room", ""), quorvel::levelRoomName(chapter, level));
       EXPECT_EQ(rs[i].size(), 2u);
       ASSERT_TRUE(rs[i].contains("blocks") && rs[i]["blocks"].is_array());
     }

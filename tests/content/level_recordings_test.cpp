@@ -37,7 +37,7 @@ const std::string kDocs = std::string(QUORVEL_SOURCE_DIR) + "/docs/levels.md";
 constexpr std::string_view kSilverLevel = "Room_C2_Lvl5";
 
 int chapterOf(const std::string& room) {
-  const auto n = quorvel::levelFromRoomName(room);
+  const auto n = quorvel::parseLevelRoomName(room);
   return n ? n->chapter : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/game.h"
+#include "game/core/save_keys.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ TEST(LevelRooms, EveryRoomHoldsExactlyTheManifestsBlocksInItsCreationOrder) {
   const auto order = engine::rooms::loadRoomOrder(kContent + "/rooms/order.txt", w.log());
   std::vector<std::string> levelOrder;
   for (const auto& n : order.names)
-    if (n.rfind("Room_C", 0) == 0) levelOrder.push_back(n);
+    if (quorvel::parseLevelRoomName(n)) levelOrder.push_back(n);
 
   std::vector<std::string> expectedOrder;
   int played = 0, last = 0;
   for (int c = 1; c <= 8; ++c)
-    for (int l = 1; l <= 10; ++l) expectedOrder.push_back("Room_C" + std::to_string(c) + "_Lvl" + std::to_string(l));
+    for (int l = 1; l <= 10; ++l) expectedOrder.push_back(quorvel::levelRoomName(c, l));
   // All eighty level rooms stand in the room order, in play order.
   EXPECT_EQ(levelOrder, expectedOrder) << "the level rooms stand in the room order in play order";
   ASSERT_EQ(m["rooms"].size(), 80u);

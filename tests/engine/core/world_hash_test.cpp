@@ -17,12 +17,14 @@ using testing_support::TestWorld;
 
 struct HashBase : engine::Instance {
   double Hits = 0;
+  double Heat = 0;  // running state, no room's to set
 };
 
 // Walks right a pixel a frame with a timer running, so a few frames make a non-trivial state.
 struct HashProbe : HashBase {
   std::string Mode = "Move";
   double Speed = 2;
+  enum class Pose { Stand, Run } pose = Pose::Stand;
   void onCreate() override { timer[0] = 30; }
   void onStep() override { x += 1; }
 };
@@ -43,6 +45,8 @@ class HashWorld : public TestWorld {
     kinds().add<HashProbe, HashBase>("HashProbe");
     kinds().field("Mode", &HashProbe::Mode);
     kinds().field("Speed", &HashProbe::Speed);
+    kinds().stateField("Heat", &HashBase::Heat);
+    kinds().stateField("pose", &HashProbe::pose);
     RoomBuilder("Room_Hash").size(320, 240).view(0, 0, 320, 240).addTo(*this);
     RoomBuilder("Room_Other").size(320, 240).addTo(*this);
   }
@@ -88,6 +92,8 @@ TEST(WorldHash, AnyOneDifferenceChangesTheDigest) {
       {"a string field of its kind", [](HashWorld& w) { w.a->Mode = "Circle"; }},
       {"a number field of its kind", [](HashWorld& w) { w.b->Speed = 3; }},
       {"an inherited field", [](HashWorld& w) { w.b->Hits = 1; }},
+      {"an inherited state field", [](HashWorld& w) { w.b->Heat = 1; }},
+      {"an enum state field", [](HashWorld& w) { w.a->pose = HashProbe::Pose::Run; }},
       {"one more instance", [](HashWorld& w) { w.create<HashBase>(0, 0); }},
       {"one instance fewer", [](HashWorld& w) { w.destroy(w.b); }},
       {"one draw from the play stream", [](HashWorld& w) { w.playRng().random(1); }},
@@ -155,6 +161,23 @@ TEST(WorldHash, TakingItChangesNothing) {
   looked.step();
   untouched.step();
   EXPECT_EQ(engine::stateHash(looked), engine::stateHash(untouched));
+}
+
+}  // namespace
+
+namespace {
+
+// A kind's running state is declared apart from its room fields: no parameter block can set it,
+// and whatever reads a body's state sees the ancestors' part first, each in declaration order.
+TEST(WorldHash, StateFieldsAreNoRoomsToSetAndComeAncestorsFirst) {
+  HashWorld w;
+  const engine::KindId probe = w.kinds().id<HashProbe>();
+  EXPECT_EQ(w.kinds().findField(probe, "Heat"), nullptr);
+  EXPECT_EQ(w.kinds().findField(probe, "pose"), nullptr);
+  std::vector<std::string> names;
+  for (const auto& [name, spec] : w.kinds().stateFields(probe)) names.emplace_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Heat", "pose"}));
+  EXPECT_EQ(w.kinds().stateFields(w.kinds().id<HashBase>()).size(), 1u);
 }
 
 }  // namespace

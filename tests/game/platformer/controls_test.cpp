@@ -1,6 +1,7 @@
 // The robot's controls through a binding: the single player's keys and first gamepad by default,
 // any other keys and pad when told, and then nothing of the default.
 #include "game/platformer/controls.h"
+#include "game/platformer/slots.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,15 @@ using player_test::PlayerWorld;
 using quorvel::ControlBinding;
 using quorvel::oPlayer;
 
-// A second player's binding: I J L on the keyboard, no self-destruct key, the second gamepad.
-ControlBinding secondPlayer() {
-  ControlBinding b;
-  b.left = {key::J};
-  b.right = {key::L};
-  b.jump = {key::I};
-  b.selfDestruct = {};
-  b.pad = 1;
-  return b;
-}
+ControlBinding secondPlayer() { return player_test::secondPlayerBinding(); }
 
+// A robot of slot 2, which plays with binding b.
 oPlayer* standingWith(PlayerWorld& w, const ControlBinding& b) {
   w.enterRoom(4000, 1000);
   w.floor(0, 3968, 320);
+  quorvel::playerSlots(w).joinLocal(2, b);
   oPlayer* p = w.robot(400, 312);
-  p->controls = b;
+  p->slot = 2;
   w.step();
   return p;
 }

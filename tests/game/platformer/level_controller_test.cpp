@@ -47,17 +47,22 @@ class TickerWorld : public LevelWorld {
   TickerWorld() { kinds().add<Test_Ticker>("Test_Ticker"); }
 };
 
-TEST(LevelRoomNames, ChapterAndLevelFromTheName) {
+// A level room's name and its chapter and level, both ways: only the names the game writes read
+// back, so a chapter or level out of range, a leading zero or any other room is no level room.
+TEST(LevelRoomNames, ChapterAndLevelFromTheNameAndBack) {
   const struct {
     const char* room;
     int chapter, level;  // 0, 0: not a level room
   } cases[] = {
-      {"Room_C3_Lvl7", 3, 7}, {"Room_C5_Lvl10", 5, 10}, {"Room_C1_Lvl1", 1, 1},  {"Room_C8_Lvl9", 8, 9},
-      {"Room_Menu", 0, 0},    {"Room_C_Lvl1", 0, 0},    {"Room_CX_Lvl1", 0, 0}, {"Room_C1_Lvl", 0, 0},
-      {"Room_C1_Lvl1x", 0, 0}, {"Room_C12_Lvl1", 0, 0}, {"", 0, 0},
+      {"Room_C3_Lvl7", 3, 7},   {"Room_C5_Lvl10", 5, 10}, {"Room_C1_Lvl1", 1, 1},   {"Room_C8_Lvl9", 8, 9},
+      {"Room_C8_Lvl10", 8, 10}, {"Room_Menu", 0, 0},      {"Room_C_Lvl1", 0, 0},    {"Room_CX_Lvl1", 0, 0},
+      {"Room_C1_Lvl", 0, 0},    {"Room_C1_Lvl1x", 0, 0},  {"Room_C12_Lvl1", 0, 0},  {"", 0, 0},
+      {"Room_C9_Lvl1", 0, 0},   {"Room_C0_Lvl1", 0, 0},   {"Room_C1_Lvl0", 0, 0},   {"Room_C1_Lvl11", 0, 0},
+      {"Room_C01_Lvl1", 0, 0},  {"Room_C1_Lvl01", 0, 0},  {"Room_C1_Lvl1 ", 0, 0},  {"Room_C1_Lvl-1", 0, 0},
+      {"room_C1_Lvl1", 0, 0},   {"Room_C1_Lvl1_Lvl1", 0, 0},
   };
   for (const auto& c : cases) {
-    auto n = quorvel::levelFromRoomName(c.room);
+    auto n = quorvel::parseLevelRoomName(c.room);
     if (c.chapter == 0) {
       EXPECT_FALSE(n.has_value()) << c.room;
       continue;
@@ -65,7 +70,10 @@ TEST(LevelRoomNames, ChapterAndLevelFromTheName) {
     ASSERT_TRUE(n.has_value()) << c.room;
     EXPECT_EQ(n->chapter, c.chapter) << c.room;
     EXPECT_EQ(n->level, c.level) << c.room;
+    EXPECT_EQ(quorvel::levelRoomName(c.chapter, c.level), c.room);
   }
+  for (auto [chapter, level] : {std::pair{9, 1}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 11}, std::pair{-1, 5}})
+    EXPECT_EQ(quorvel::levelRoomName(chapter, level), "") << chapter << ", " << level;
 }
 
 TEST(LevelStart, PublishesChapterAndLevelAndStartsTheChapterMusic) {
@@ -82,10 +90,12 @@ TEST(LevelStart, PublishesChapterAndLevelAndStartsTheChapterMusic) {
     EXPECT_EQ(w.god->CurrentMusic, music) << room;
     EXPECT_TRUE(w.audio().isPlaying(music)) << room;
   }
-  // No music is declared for a chapter 9: none asked for, nothing plays.
+  // No music is declared for a chapter 9 (a room of that name is no level room, but its
+  // controller still reads its chapter from the name): none asked for, nothing plays.
   LevelWorld w;
-  w.enterLevel(LevelWorld::levelRoom("Room_C9_Lvl1"));
-  EXPECT_EQ(w.game().CurrentChapter, 9);
+  Obj_Controller* c = w.enterLevel(LevelWorld::levelRoom("Room_C9_Lvl1"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->TheChap, "9");
   EXPECT_EQ(w.god->CurrentMusic, engine::kNoSound);
   EXPECT_EQ(w.audio().playingCount(), 0);
 }

@@ -112,7 +112,7 @@ TEST(FirstLevels, EachIsFinishedByHoldingRightAndJumpingNearItsGoldTime) {
     const double time = w.save().numberOr(quorvel::levelRecordKey("Story", "BestTime", key), -1);
     std::printf("%s: %.2f s (gold %.2f), %g screws, next %s\n", room, time, gold,
                 w.save().numberOr("Data_Screws", 0), w.roomName().c_str());
-    EXPECT_TRUE(quorvel::levelFromRoomName(w.roomName())) << room << ": the door leads to " << w.roomName();
+    EXPECT_TRUE(quorvel::parseLevelRoomName(w.roomName())) << room << ": the door leads to " << w.roomName();
     EXPECT_GT(time, 0.6 * gold) << room;
     EXPECT_LT(time, 1.15 * gold) << room;
     EXPECT_GT(w.save().numberOr("Data_Screws", 0), 0) << room;

@@ -10,9 +10,11 @@
 
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/recording_renderer.h"
+#include "engine/input/keys.h"
 #include "engine/input/scripted_input.h"
 #include "game/app/game.h"
 #include "game/core/globals.h"
+#include "game/platformer/controls.h"
 #include "game/platformer/death.h"
 #include "game/platformer/player.h"
 #include "game/platformer/terrain.h"
@@ -21,6 +23,18 @@
 namespace player_test {
 
 inline constexpr double kHalf = 8;  // the robot's box reaches 8 px up and left, 7 down and right
+
+// A second player's binding: I J L on the keyboard, no self-destruct key, the second gamepad.
+inline quorvel::ControlBinding secondPlayerBinding() {
+  namespace key = engine::input::key;
+  quorvel::ControlBinding b;
+  b.left = {key::J};
+  b.right = {key::L};
+  b.jump = {key::I};
+  b.selfDestruct = {};
+  b.pad = 1;
+  return b;
+}
 
 class PlayerWorld : public testing_support::TestWorld {
  public:

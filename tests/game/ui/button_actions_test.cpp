@@ -238,6 +238,28 @@ TEST(MenuActions, AChallengeGoesToItsLevelRoomAtTheEndOfTheFrame) {
   EXPECT_FALSE(t.widget->hasTable());  // the room change empties it
 }
 
+// A challenge whose chapter and level name no level room stays on the menu with a warning,
+// even where a room of that name exists.
+TEST(MenuActions, AChallengeOutsideTheLevelsStaysWithAWarning) {
+  const struct {
+    int chapter;
+    double level;
+  } cases[] = {{9, 1}, {1, 11}, {1, 0}, {1, 2.5}};
+  for (const auto& c : cases) {
+    ActionWorld t;
+    for (const char* room : {"Room_C9_Lvl1", "Room_C1_Lvl11", "Room_C1_Lvl0", "Room_C1_Lvl2"})
+      testing_support::RoomBuilder(room).addTo(t.w);
+    t.addGod()->session().CurrentChapter = c.chapter;
+    const std::string before = t.w.roomName();
+    t.button(quorvel::Action_PickChallenge, c.level);
+    t.settle();
+    t.in.tap(key::Enter);
+    t.w.step();
+    EXPECT_EQ(t.w.roomName(), before) << c.chapter << ", " << c.level;
+    EXPECT_TRUE(t.w.log().contains("names no level room")) << c.chapter << ", " << c.level;
+  }
+}
+
 TEST(MenuActions, LinksOpenTheirPagesAndExitEndsTheGame) {
   const std::pair<int, std::string_view> links[] = {
       {quorvel::Action_LinkWebPage, quorvel::build::kUrlWebPage},

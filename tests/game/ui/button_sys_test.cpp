@@ -13,6 +13,7 @@
 #include "engine/gfx/font.h"
 #include "engine/input/keys.h"
 #include "game/core/text.h"
+#include "game/platformer/slots.h"
 #include "widget_fixture.h"
 
 using engine::input::MouseButton;
@@ -177,6 +178,49 @@ TEST(ButtonWidget, PointerIsNotWatchedUntilTheSecondFrameAfterAClear) {
   t.frame();
   EXPECT_EQ(t.widget->movement, 1);
   EXPECT_EQ(t.widget->vert, 1);
+}
+
+// Every slot that plays with a gamepad steers the menus with it; the pad of a slot that does not
+// play moves and confirms nothing.
+TEST(ButtonWidget, ThePadOfEverySlotThatPlaysMovesAndConfirms) {
+  WidgetWorld t;
+  ActionProbe probe;
+  probe.add(t.w, kProbe);
+  probe.add(t.w, kProbe + 1);
+  t.menuStyle();
+  t.text(0, 640, 200, 0, 0, "FIRST", kProbe);
+  t.text(1, 640, 400, 0, 1, "SECOND", kProbe + 1);
+  t.in.connectPad(0);
+  t.in.connectPad(1);
+  t.settle();
+
+  auto padDown = [&](int pad) {
+    t.in.holdPad(pad, PadButton::PadDown);
+    t.frame();
+    t.in.releasePad(pad, PadButton::PadDown);
+    t.frame();
+  };
+  padDown(1);
+  t.in.setAxis(1, PadAxis::LeftY, 1);
+  t.frame();
+  t.in.setAxis(1, PadAxis::LeftY, 0);
+  t.in.tapPad(1, PadButton::Face1);
+  t.frame();
+  EXPECT_EQ(t.widget->vert, 0) << "slot 2 does not play: its pad is nobody's";
+  EXPECT_TRUE(probe.runs.empty());
+
+  quorvel::ControlBinding second;
+  second.pad = 1;
+  quorvel::playerSlots(t.w).joinLocal(2, second);
+  padDown(1);
+  EXPECT_EQ(t.widget->vert, 1);
+  t.in.tapPad(1, PadButton::Face1);
+  t.frame();
+  ASSERT_EQ(probe.runs.size(), 1u);
+  EXPECT_EQ(probe.runs[0].first, kProbe + 1);
+  // The single player's pad still serves.
+  padDown(0);
+  EXPECT_EQ(t.widget->vert, 0);
 }
 
 TEST(ButtonWidget, ConfirmationsInPointerModeNeedThePointerOnTheSelectedButton) {

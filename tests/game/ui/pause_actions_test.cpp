@@ -13,6 +13,7 @@
 #include "game/core/session.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
+#include "game/platformer/slots.h"
 #include "game/ui/button_sys.h"
 #include "game/ui/menu_screens.h"
 #include "widget_fixture.h"
@@ -93,6 +94,29 @@ TEST(PauseActions, EscapeOpensAndResumesFromEitherMenuAndTheResumeDoesNotReopen)
     EXPECT_EQ(p.menu(), nullptr) << "a resume does not reopen it";
     EXPECT_TRUE(p.sleeper()->active());
   }
+}
+
+// The Start button of every slot that plays with a gamepad pauses and resumes; that of a pad no
+// slot plays with does nothing.
+TEST(PauseActions, TheStartButtonOfAnySlotThatPlaysPausesAndResumes) {
+  using engine::input::PadButton;
+  PauseWorld p;
+  p.enter("Room_C3_Lvl4");
+  p.in.connectPad(0);
+  p.in.connectPad(2);
+  p.in.tapPad(2, PadButton::Start);
+  p.w.stepN(2);
+  EXPECT_EQ(p.menu(), nullptr) << "no slot plays with pad 2";
+
+  quorvel::ControlBinding third;
+  third.pad = 2;
+  quorvel::playerSlots(p.w).joinLocal(3, third);
+  p.in.tapPad(2, PadButton::Start);
+  p.w.stepN(2);
+  ASSERT_NE(p.menu(), nullptr) << "slot 3's Start opens the pause menu";
+  p.in.tapPad(0, PadButton::Start);
+  p.w.step();
+  EXPECT_EQ(p.menu(), nullptr) << "the single player's Start resumes";
 }
 
 TEST(PauseActions, TheLevelIsPutBackToSleepWhenAControllerWakes) {
