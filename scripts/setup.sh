@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core zlib1g-dev
 )
 if [ "${QUORVEL_TEST_PACKAGES:-0}" = "1" ]; then
   # What the end-to-end and content tests need: a virtual display, screenshots, typed keys, the map
