@@ -565,7 +565,7 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   if (n == "sBlock" || n == "sBlockNoDeactivation") return block(c, f), true;
   if (n == "sBlockTransparent") {
-    c.fill(rect(0, 0, c.width() - 1, c.height() - 1), withAlpha(kPale.mid, 0.22));
+    // Glass: a pale frame and two glints; the inside shows what lies behind, as rays see it.
     c.fill(minus(rect(0, 0, 31, 31), rect(1, 1, 30, 30)), kPale.light);
     c.fill(line(6, 14, 14, 6, 1.5), withAlpha(kWhite, 0.6));
     c.fill(line(9, 20, 20, 9, 1), withAlpha(kWhite, 0.4));
