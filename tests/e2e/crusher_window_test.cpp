@@ -216,7 +216,6 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
                           (dir / "run.sh").string() + "' > '" + log.string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the window runs failed or timed out:\n" << readAll(log);
 
-  const int crusherColour = testing_support::spriteColour("Spr_Enemy8");
   {
     SCOPED_TRACE("what happened, in order");
     const fs::path file = dir / (std::to_string(kShotFrame) + ".png.events");
@@ -254,7 +253,7 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
     Picture pic(shot);
     ASSERT_TRUE(pic.ok());
     const int bg = atRoom(pic, 320, 200);
-    EXPECT_TRUE(nearColour(atRoom(pic, 208, 306), crusherColour)) << "the crusher on the floor";
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Enemy8", atRoom(pic, 208, 306))) << "the crusher on the floor";
     EXPECT_TRUE(nearColour(atRoom(pic, 208, 50), bg)) << "where it hung";
   }
   {
@@ -273,7 +272,7 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
     ASSERT_TRUE(pic.ok());
     // The gauge round the robot, past a quarter: its right-hand side is drawn.
     EXPECT_TRUE(reddish(atRoom(pic, s["robot"][0] + 16, s["robot"][1]))) << "the ring gauge";
-    EXPECT_TRUE(nearColour(atRoom(pic, 208, 50), crusherColour)) << "the crusher where it hangs";
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Enemy8", atRoom(pic, 208, 50))) << "the crusher where it hangs";
   }
   {
     SCOPED_TRACE("the shot fading");

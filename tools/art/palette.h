@@ -24,7 +24,7 @@ inline constexpr Px kPupil = 0xFF16131Fu;
 // The robot T5N: lime, used by no other kind.
 inline constexpr Ramp kRobot{0xFF4F8A1Fu, 0xFF9AD83Au, 0xFFD4F77Au};
 inline constexpr Px kRobotTip = 0xFFF2FFC8u;     // the antenna's light
-inline constexpr Px kVisor = 0xFF1D2B3Au;        // the face plate round the eye
+inline constexpr Px kVisor = 0xFF0B0F18u;        // the face plate round the eye (darker than any room)
 inline constexpr Ramp kRobotLegs{0xFF2E3A2Au, 0xFF4E5E48u, 0xFF6E7E66u};
 // The other four characters, each a ramp of its own.
 inline constexpr Ramp kHarlo{0xFF2C5FA8u, 0xFF4F9CF0u, 0xFF9FD0FFu};

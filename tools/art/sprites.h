@@ -99,7 +99,7 @@ inline void robot(Canvas& c, const Ramp& body, Pose pose, int f) {
   for (const Foot& ft : {a, b}) c.part(rect(ft.x, ft.y0, ft.x + 2, ft.y1), kRobotLegs);
   c.part(roundRect(x0, y0, x1, y1, 2), body);
   // The face plate and the eye.
-  c.fill(roundRect(eyeX - 2, eyeY - 1, std::min(x1 - 1, eyeX + 2), eyeY + 2, 1), kVisor);
+  c.fill(roundRect(eyeX - 2, eyeY - 1, std::min(x1 - 1, eyeX + 2), eyeY + 1, 1), kVisor);
   if (blink) {
     c.fill(rect(eyeX, eyeY + 1, eyeX + 1, eyeY + 1), kWhite);
   } else {
@@ -170,17 +170,17 @@ inline void slope(Canvas& c, bool risesRight) {
 // The one-way platform: a thin lit plank with open struts and chevrons rising through the gap
 // below it, so that it says "up through me".
 inline void oneWay(Canvas& c, int f) {
-  const int W = c.width();
-  for (int x : {2, W - 4}) c.fill(rect(x, 3, x + 1, 7), withAlpha(kSteel.dark, 0.9));
-  for (int k = 0; k < 2; ++k) {
-    const double cx = W * (k + 1) / 3.0, top = 4 + ((4 - f) % 4) * 0.0 + (f % 2);
-    c.fill(minus(poly({{cx - 4, top + 3.5}, {cx, top}, {cx + 4, top + 3.5}}), poly({{cx - 2.5, top + 4}, {cx, top + 2}, {cx + 2.5, top + 4}})),
-           withAlpha(kPale.light, 0.35 + 0.1 * (f % 2)));
+  // The whole strip is the solid part: a lit plank with up-chevrons along its face, so that it
+  // says "up through me"; the chevrons step along from frame to frame.
+  const int W = c.width(), H = c.height();
+  c.fill(rect(0, 0, W - 1, H - 1), kPale.dark);
+  c.fill(rect(0, 0, W - 1, 1), kPale.light);
+  c.fill(rect(0, H - 1, W - 1, H - 1), kSteel.dark);
+  for (int k = 0; k < 4; ++k) {
+    const double cx = 4 + k * 8 + (f % 2) * 0.0, top = 2.5 + (f % 2);
+    c.fill(minus(poly({{cx - 3, top + 3.5}, {cx, top}, {cx + 3, top + 3.5}}), poly({{cx - 1.6, top + 4}, {cx, top + 2}, {cx + 1.6, top + 4}})),
+           (k + f) % 4 == 0 ? kPale.light : kPale.mid);
   }
-  c.fill(rect(0, 0, W - 1, 2), kPale.mid);
-  c.fill(rect(0, 0, W - 1, 0), kPale.light);
-  c.fill(rect(0, 2, W - 1, 2), kPale.dark);
-  for (int x = 3; x < W; x += 8) c.px(x, 1, kPale.dark);
 }
 
 inline void arrowGlyph(Canvas& c, double cx, double cy, double s, int dir, Px col) {
@@ -245,13 +245,14 @@ inline void cracks(Canvas& c, int level, Px col) {
 inline void spikes(Canvas& c, int height) {
   const int W = c.width(), H = c.height();
   if (height <= 0) return;
+  // A strip of points on a base half their height, so the strip reads as one deadly edge.
   const int n = W / 8;
+  c.fill(rect(0, H - height / 2, W - 1, H - 1), kDanger.dark);
   for (int k = 0; k < n; ++k) {
     const double x0 = k * 8.0 + 0.5, top = H - height + 0.5;
     c.part(poly({{x0, H - 1.0}, {x0 + 3.5, top}, {x0 + 7.0, H - 1.0}}), kDanger);
     c.fill(poly({{x0 + 2.3, top + 3.2}, {x0 + 3.5, top}, {x0 + 4.7, top + 3.2}}), kSpikeTip);
   }
-  c.fill(rect(0, H - 2, W - 1, H - 1), kDanger.dark);
 }
 
 inline void lava(Canvas& c, int f) {
@@ -573,9 +574,9 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   if (n == "sSlopeR" || n == "sSlopeL") return slope(c, n == "sSlopeR"), true;
   if (n == "sRail") {
-    c.fill(rect(15, 4, 16, 27), withAlpha(kSteel.mid, 0.6));
-    c.fill(rect(4, 15, 27, 16), withAlpha(kSteel.mid, 0.6));
-    c.fill(disc(16, 16, 2.5), kSteel.light);
+    // The channel a mover runs in: a steel frame with a bolt at each corner, open inside.
+    c.fill(minus(rect(0, 0, 31, 31), rect(1, 1, 30, 30)), kSteel.mid);
+    for (auto [x, y] : {std::pair{2, 2}, {29, 2}, {2, 29}, {29, 29}}) c.px(x, y, kSteel.light);
     return true;
   }
   if (n == "Spr_PlatformAtravesable") return oneWay(c, f), true;
@@ -601,15 +602,17 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
     return true;
   }
   if (n == "Spr_Floor_RealityChange") {
+    // The other reality's floor: a violet slab with a dashed lit edge.
+    c.fill(rect(0, 0, 31, 31), kReality.dark);
     for (int k = 0; k < 32; ++k)
       if ((k / 4) % 2 == 0) {
         for (auto [x, y] : {std::pair{k, 0}, {k, 31}, {0, k}, {31, k}}) c.px(x, y, kReality.light);
       }
-    c.fill(rect(2, 2, 29, 29), withAlpha(kReality.mid, 0.15));
     return true;
   }
   if (n == "Spr_RealityChange") {
-    c.part(rect(1, f == 0 ? 2 : 4, 30, 7), kReality);
+    // Pressed, the button sinks and lights.
+    c.part(rect(1, f == 0 ? 2 : 4, 30, 7), f == 0 ? kReality : Ramp{kReality.mid, kReality.light, kWhite});
     c.fill(rect(10, f == 0 ? 0 : 3, 21, 3), kReality.light);
     c.outline();
     return true;
@@ -633,7 +636,8 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   if (n == "sSpring") {
     c.part(rect(2, 13, 13, 14), kSteel);
-    for (int k = 0; k < 3; ++k) c.fill(line(4, 12 - k * 2, 11, 11 - k * 2, 1.3), kSpring.dark);
+    c.fill(rect(4, 7, 11, 12), kSpring.dark);
+    for (int k = 0; k < 3; ++k) c.fill(line(4, 12 - k * 2, 11, 11 - k * 2, 1.3), kSpring.mid);
     c.part(rect(1, 4, 14, 6), kSpring);
     c.outline();
     return true;
@@ -839,7 +843,10 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
     return true;
   }
   if (n == "Spr_Enemy4") {
-    c.part(star(12, 12, 5.5, 10.5, 8, 0), kFire);
+    // The star turret: a star on the steel plate it turns on.
+    c.part(rect(0, 0, 23, 23), kSteel);
+    c.fill(star(12, 12, 5.5, 11.5, 8, 0), kOutline);
+    c.part(star(12, 12, 4.8, 10.5, 8, 0), kFire);
     eye(c, 12, 12, 4, kIrisRed, 0);
     c.outline();
     return true;
