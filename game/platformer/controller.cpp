@@ -356,8 +356,8 @@ void Obj_Controller::onDrawGui() {
 
 namespace {
 // The HUD's text: the panels' frames are 32 px tall (the clock's 44) with an icon at their left;
-// the text is centred in the room right of the icon, its capitals about a third of the frame.
-constexpr double kHudTextX = 107;       // the text's centre from the panel's left edge
+// the text is centred in the room right of the icon (as it always stood), its capitals about a
+// third of the frame.
 constexpr double kHudTextRoom = 140;    // px of the panel the text may span
 constexpr double kHudTextScale = 1.6;
 constexpr double kHudClockRoom = 170;
@@ -388,12 +388,12 @@ void Obj_Controller::drawHud() {
     g.drawTextTransformed(x, y, text, scale, scale, 0);
   };
   g.drawSprite("Spr_HUD_Deaths", 0, vx, vy + 7);
-  fitted(vx + kHudTextX, vy + 23, Scr_Trans_Menu_Buttons(w, 35) + ": " + engine::numToText(Deaths), kHudTextRoom,
+  fitted(vx + 105, vy + 23, Scr_Trans_Menu_Buttons(w, 35) + ": " + engine::numToText(Deaths), kHudTextRoom,
          kHudTextScale);
   g.drawSprite("Spr_HUD_Time", 0, vx + vw / 2 - 105, vy);
   fitted(vx + vw / 2 + 7, vy + 22, clockText(hours, minutes, seconds), kHudClockRoom, kHudClockScale);
   g.drawSprite("Spr_HUD_Money", 0, vx + vw - 186, vy + 7);
-  fitted(vx + vw - 186 + kHudTextX, vy + 23,
+  fitted(vx + vw - 83, vy + 23,
          Scr_Trans_Menu_Buttons(w, 36) + ": " + engine::numToText(saveNumber(w, Key::Data_Screws)), kHudTextRoom,
          kHudTextScale);
 
