@@ -28,4 +28,17 @@ struct View {
   double hborder = 0, vborder = 0, hspeedMax = -1, vspeedMax = -1;
 };
 
+// What a room shows behind everything it draws: a vertical gradient over the view and one row of
+// far shapes that scroll slower than the view, so the play layer stands out in front. Off by
+// default (the room's background colour alone); a room's code turns it on for its visit.
+struct Backdrop {
+  bool on = false;
+  int top = 0, bottom = 0;  // the gradient's colours at the view's top and bottom edges
+  int far = 0;              // the far shapes' colour
+  double parallax = 0.2;    // the share of the view's motion the far shapes follow
+  double rise = 0.45;       // the far shapes' tallest, as a share of the view's height
+  int style = 0;            // the far shapes: 0 towers, 1 hills, 2 pipes and tanks
+  int seed = 0;             // varies the shapes' sizes
+};
+
 }  // namespace engine

@@ -230,6 +230,8 @@ class World {
   int roomHeight() const { return roomHeight_; }
   double roomSpeed = 30;
   int roomBackground = 0;
+  // What the room shows behind its instances; reset (off) on every room entry.
+  Backdrop roomBackdrop;
   bool running() const { return running_; }
   View& view() { return view_; }
   // Name of the room after `name` in the order ("" when last or absent).

@@ -372,6 +372,7 @@ void World::drawPhase() {
   mergePending(true);
 
   renderer_->beginFrame(roomBackground);
+  renderer_->setBackdrop(roomBackdrop);
   renderer_->beginRoomPass(view_, roomWidth_, roomHeight_);
   ++phaseSerial_;
   // Instances made while drawing in room space join from the interface layer, those made while

@@ -116,6 +116,7 @@ void World::enterRoom(const std::string& name, bool fresh) {
   roomHeight_ = room.height;
   roomSpeed = room.speed;
   roomBackground = room.background;
+  roomBackdrop = Backdrop{};
   roomPersistent_ = room.persistent;
   view_ = View{};
   view_.enabled = room.view.enabled;

@@ -56,7 +56,51 @@ void Renderer::beginRoomPass(const View& view, int roomW, int roomH) {
   roomH_ = roomH;
   pass_ = Pass::Room;
   onBeginRoomPass();
+  if (backdrop_.on && view_.enabled) drawBackdrop();
   drawEffects(false);
+}
+
+void Renderer::drawBackdrop() {
+  // A few dozen rectangles a frame: bands of the gradient, then the far shapes.
+  const Backdrop& b = backdrop_;
+  const double vx = view_.x, vy = view_.y, vw = view_.w, vh = view_.h;
+  constexpr int kBands = 24;
+  for (int k = 0; k < kBands; ++k) {
+    const double y0 = vy + vh * k / kBands, y1 = vy + vh * (k + 1) / kBands;
+    fillRectPrim(vx, std::floor(y0), vw, std::ceil(y1) - std::floor(y0), mergeColour(b.top, b.bottom, (k + 0.5) / kBands), 1);
+  }
+  // The far shapes stand on the view's bottom edge, in cells of the backdrop's own space, which
+  // moves by `parallax` of the view's motion.
+  constexpr double kCell = 48;
+  const double offset = vx * b.parallax;
+  const auto first = static_cast<long>(std::floor(offset / kCell));
+  const double bottom = vy + vh;
+  for (long c = first; c * kCell < offset + vw + kCell; ++c) {
+    const std::uint32_t h = (static_cast<std::uint32_t>(c) * 2654435761u) ^ (static_cast<std::uint32_t>(b.seed) * 40503u);
+    const double share = 0.35 + ((h >> 8) % 65) / 100.0;  // 0.35 .. 1 of the rise
+    // Tall enough to rise above the floor most rooms show along the view's bottom.
+    const double x = vx + c * kCell - offset, tall = vh * (0.3 + b.rise * share);
+    switch (b.style) {
+      case 1: {  // hills: two stacked steps
+        fillRectPrim(x, bottom - tall * 0.6, kCell, tall * 0.6, b.far, 1);
+        fillRectPrim(x + kCell * 0.2, bottom - tall * 0.8, kCell * 0.6, tall * 0.2, b.far, 1);
+        break;
+      }
+      case 2: {  // pipes and tanks
+        fillRectPrim(x + kCell * 0.35, bottom - tall, kCell * 0.3, tall, b.far, 1);
+        if (h % 3 == 0) fillRectPrim(x, bottom - tall * 0.5, kCell, tall * 0.5, b.far, 1);
+        break;
+      }
+      default: {  // towers with lit windows
+        const double w = kCell * (0.55 + ((h >> 4) % 30) / 100.0);
+        fillRectPrim(x, bottom - tall, w, tall, b.far, 1);
+        const int lit = mergeColour(b.far, b.bottom, 0.6);
+        for (double wy = bottom - tall + 10; wy < bottom - 12; wy += 22)
+          if ((h >> static_cast<int>(static_cast<long>(wy) % 13)) & 1) fillRectPrim(x + 6, wy, 4, 4, lit, 1);
+        break;
+      }
+    }
+  }
 }
 
 void Renderer::beginGuiPass() {

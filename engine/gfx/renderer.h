@@ -53,6 +53,9 @@ class Renderer {
   Assets* assets() const { return assets_; }
 
   // --- the frame (the world calls these) ---
+  // The backdrop drawn at the start of every room pass from now on (see Backdrop).
+  void setBackdrop(const Backdrop& b) { backdrop_ = b; }
+  const Backdrop& backdrop() const { return backdrop_; }
   void beginFrame(int backgroundColour);
   void beginRoomPass(const View& view, int roomW, int roomH);
   void beginGuiPass();
@@ -270,6 +273,7 @@ class Renderer {
     std::array<Puff, kMaxPuffs> puffs;
   };
   void drawEffects(bool above);
+  void drawBackdrop();
 
   Assets* assets_ = nullptr;
   Log* log_ = nullptr;
@@ -288,6 +292,7 @@ class Renderer {
   Pass pass_ = Pass::None;
   View view_;
   int roomW_ = kPortWidth, roomH_ = kPortHeight, background_ = 0;
+  Backdrop backdrop_;
   std::vector<SurfaceInfo> surfaces_;
   std::vector<SurfaceId> targets_;
   std::vector<Effect> effects_;

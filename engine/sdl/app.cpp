@@ -138,6 +138,8 @@ bool App::open(Log& log) {
     return false;
   }
   fullscreen_ = opt_.fullscreen;
+  // Below half the port the HUD's and menus' text would no longer read.
+  SDL_SetWindowMinimumSize(window_, gfx::kPortWidth / 2, gfx::kPortHeight / 2);
   if (!opt_.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) {

@@ -84,6 +84,18 @@ void Obj_Controller::onRoomStart() {
   if (!started_) levelStart();
 }
 
+engine::Backdrop chapterBackdrop(int bg, int chapter) {
+  engine::Backdrop b;
+  b.on = true;
+  b.top = engine::gfx::mergeColour(bg, engine::gfx::kBlack, 0.5);
+  b.bottom = engine::gfx::mergeColour(bg, engine::gfx::kWhite, 0.08);
+  // Between the two ends of the gradient, so that the far row is seen but never read as a wall.
+  b.far = engine::gfx::mergeColour(bg, engine::gfx::kBlack, 0.2);
+  b.style = chapter > 0 ? (chapter - 1) % 3 : 0;
+  b.seed = chapter;
+  return b;
+}
+
 void Obj_Controller::levelStart() {
   started_ = true;
   engine::World& w = world();
@@ -104,6 +116,7 @@ void Obj_Controller::levelStart() {
   TheLvl = numbers ? std::to_string(numbers->level) : room.size() > 11 ? room.substr(11, 2) : "";
   GameSession* game = session(w);
   if (numbers) {
+    w.roomBackdrop = chapterBackdrop(w.roomBackground, numbers->chapter);
     if (game) {
       game->CurrentChapter = numbers->chapter;
       game->CurrentLevel = numbers->level;
@@ -334,6 +347,16 @@ void Obj_Controller::onDrawGui() {
 
 // ---------------------------------------------------------------- HUD and messages
 
+namespace {
+// The HUD's text: the panels' frames are 32 px tall (the clock's 44) with an icon at their left;
+// the text is centred in the room right of the icon (as it always stood), its capitals about a
+// third of the frame.
+constexpr double kHudTextRoom = 140;    // px of the panel the text may span
+constexpr double kHudTextScale = 1.6;
+constexpr double kHudClockRoom = 170;
+constexpr double kHudClockScale = 2;
+}  // namespace
+
 void Obj_Controller::onDraw() {
   drawHud();
   drawMessages();
@@ -350,14 +373,22 @@ void Obj_Controller::drawHud() {
   g.setHAlign(HAlign::Centre);
   g.setVAlign(VAlign::Middle);
 
+  // Each panel's text is sized to its frame: as large as the frame's height allows, narrowed for
+  // a long text (a long translation, a large count) so that it stays clear of the icon and the edge.
+  auto fitted = [&](double x, double y, const std::string& text, double room, double scale) {
+    const double width = g.textWidth(text);
+    if (width * scale > room) scale = room / width;
+    g.drawTextTransformed(x, y, text, scale, scale, 0);
+  };
   g.drawSprite("Spr_HUD_Deaths", 0, vx, vy + 7);
-  g.drawTextTransformed(vx + 105, vy + 23, Scr_Trans_Menu_Buttons(w, 35) + ": " + engine::numToText(Deaths), 0.8, 0.8, 0);
+  fitted(vx + 105, vy + 23, Scr_Trans_Menu_Buttons(w, 35) + ": " + engine::numToText(Deaths), kHudTextRoom,
+         kHudTextScale);
   g.drawSprite("Spr_HUD_Time", 0, vx + vw / 2 - 105, vy);
-  g.drawTextTransformed(vx + vw / 2 + 7, vy + 22, clockText(hours, minutes, seconds), 1, 1, 0);
+  fitted(vx + vw / 2 + 7, vy + 22, clockText(hours, minutes, seconds), kHudClockRoom, kHudClockScale);
   g.drawSprite("Spr_HUD_Money", 0, vx + vw - 186, vy + 7);
-  g.drawTextTransformed(vx + vw - 83, vy + 23,
-                        Scr_Trans_Menu_Buttons(w, 36) + ": " + engine::numToText(saveNumber(w, Key::Data_Screws)), 0.8,
-                        0.8, 0);
+  fitted(vx + vw - 83, vy + 23,
+         Scr_Trans_Menu_Buttons(w, 36) + ": " + engine::numToText(saveNumber(w, Key::Data_Screws)), kHudTextRoom,
+         kHudTextScale);
 
   if (auto* p = w.first<oPlayer>(); p && p->Bullets > 0 && p->Gun != GunKind::None) {
     const int frame = p->Gun == GunKind::Machinegun ? 0 : p->Gun == GunKind::Shotgun ? 1 : 2;

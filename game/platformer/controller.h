@@ -39,6 +39,11 @@ ClockParts countdownStart(double allowanceSeconds);
 // 1 two thirds, 0 all, anything else none; a count ending in one half rounds up.
 int decorationsToRemove(double setting, int n);
 
+// The backdrop of a level room: its background colour (the chapter's) as a gradient, darker at the
+// top and lighter toward the floor, with one slow row of far shapes in a darker shade, of the
+// chapter's own style.
+engine::Backdrop chapterBackdrop(int backgroundColour, int chapter);
+
 class Obj_Controller : public engine::Instance {
  public:
   // Drawn after the mirror overlay (-200009), so the HUD is never mirrored.

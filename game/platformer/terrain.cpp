@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/mathutil.h"
+#include "engine/collision/collision.h"
 #include "game/platformer/deadly_kinds.h"
 #include "engine/gfx/renderer.h"
 #include "game/platformer/geometry.h"
@@ -17,6 +18,25 @@ constexpr double kFrameStepFrames = 3;  // the picture steps one frame every 3 f
 // writes it) is the same turn as 270.
 double turnOf(double angle) { return cycle(angle, 0, 360); }
 }  // namespace
+
+int openSides(engine::World& w, const engine::Instance& block) {
+  const engine::BBox b = w.bbox(block);
+  // Only the terrain that stays put covers a side: a push block or a mover may leave it open.
+  const engine::KindId terrain[] = {w.kinds().id<oBlock>(), w.kinds().id<oBlockNoDeactivation>(),
+                                    w.kinds().id<oBlockTransparent>(), w.kinds().id<oSlopeR>(), w.kinds().id<oSlopeL>()};
+  const double cx = (b.left + b.right) / 2.0, cy = (b.top + b.bottom) / 2.0;
+  auto covered = [&](double x, double y) {
+    for (const engine::KindId k : terrain)
+      if (engine::collision::collisionPoint(w, x, y, k, false, &block)) return true;
+    return false;
+  };
+  int open = 0;
+  if (!covered(cx, b.top - 2)) open |= 1;
+  if (!covered(b.right + 2, cy)) open |= 2;
+  if (!covered(cx, b.bottom + 2)) open |= 4;
+  if (!covered(b.left - 2, cy)) open |= 8;
+  return open;
+}
 
 engine::SpriteId Obj_PlataformaAtravesable::platformSprite() const {
   return world().assets().sprite(kPlatformSprite);

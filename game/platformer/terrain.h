@@ -18,11 +18,17 @@ class TerrainPiece : public Base {
   void takeSprite(const char* name) { this->sprite_index = this->world().assets().sprite(name); }
 };
 
+// A plain block's picture shows a lit rim on each side that no solid covers: its frame is the set
+// of open sides (1 top, 2 right, 4 bottom, 8 left), found once the room's pieces all stand. Only
+// the picture depends on it.
+int openSides(engine::World& w, const engine::Instance& block);
+
 // The plain block: the walker's only ground and wall, where bouncing particles turn back and
 // arrows stick.
 class oBlock : public TerrainPiece<oParSolid> {
  public:
-  void onCreate() override { takeSprite("sBlock"); }
+  void onCreate() override { takeSprite("sBlock"), image_speed = 0; }
+  void onRoomStart() override { image_index = openSides(world(), *this); }
 };
 
 // A solid that rays pass.
@@ -34,7 +40,8 @@ class oBlockTransparent : public TerrainPiece<oParSolid> {
 // A plain block that the culling never leaves inactive.
 class oBlockNoDeactivation : public TerrainPiece<oParSolid> {
  public:
-  void onCreate() override { takeSprite("sBlockNoDeactivation"); }
+  void onCreate() override { takeSprite("sBlockNoDeactivation"), image_speed = 0; }
+  void onRoomStart() override { image_index = openSides(world(), *this); }
 };
 
 // The two slope pieces, climbed by the movers' one-pixel step rule: oSlopeR rises to the right,

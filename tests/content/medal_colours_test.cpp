@@ -40,7 +40,8 @@ TEST(MedalColours, GoldSilverCopperAndNoneDifferInHueAndLight) {
   const engine::SpriteDef* medal = assets.spriteDef(assets.sprite("Spr_Medal"));
   ASSERT_NE(medal, nullptr);
   ASSERT_EQ(medal->frames, 4);
-  ASSERT_TRUE(medal->file.empty()) << "with art of its own, look at its colours instead";
+  // The medals have art (its hues are checked with the other art); these are the placeholder
+  // frames drawn should the art ever fail to load, which must read apart just the same.
   Hsv frame[4];
   for (int f = 0; f < 4; ++f) {
     const engine::gfx::Image img = engine::gfx::placeholderFrame(*medal, f);

@@ -207,7 +207,6 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
   ASSERT_TRUE(failed.empty()) << "the window runs failed or timed out:\n" << failed;
   const fs::path log = dir / "log";
 
-  const int crusherColour = testing_support::spriteColour("Spr_Enemy8");
   {
     SCOPED_TRACE("what happened, in order");
     const fs::path file = dir / (std::to_string(kShotFrame) + ".png.events");
@@ -245,7 +244,7 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
     Picture pic(shot);
     ASSERT_TRUE(pic.ok());
     const int bg = atRoom(pic, 320, 200);
-    EXPECT_TRUE(nearColour(atRoom(pic, 208, 306), crusherColour)) << "the crusher on the floor";
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Enemy8", atRoom(pic, 208, 306))) << "the crusher on the floor";
     EXPECT_TRUE(nearColour(atRoom(pic, 208, 50), bg)) << "where it hung";
   }
   {
@@ -264,7 +263,7 @@ TEST(EndToEnd, TheRobotDodgesTheCrusherPassesTheTurretAndFallsToTheSniperEye) {
     ASSERT_TRUE(pic.ok());
     // The gauge round the robot, past a quarter: its right-hand side is drawn.
     EXPECT_TRUE(reddish(atRoom(pic, s["robot"][0] + 16, s["robot"][1]))) << "the ring gauge";
-    EXPECT_TRUE(nearColour(atRoom(pic, 208, 50), crusherColour)) << "the crusher where it hangs";
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Enemy8", atRoom(pic, 208, 50))) << "the crusher where it hangs";
   }
   {
     SCOPED_TRACE("the shot fading");

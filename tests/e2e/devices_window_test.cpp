@@ -365,9 +365,9 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     // (The view shows the ceiling's lowest rows.)
     EXPECT_TRUE(nearColour(lit.room(16, 28), shaded(before.room(16, 28)))) << hex(lit.room(16, 28));
     // The floor and the spikes of the alternate reality, drawn under it too.
-    const int floorColour = testing_support::spriteColour("Spr_Floor_RealityChange");
-    EXPECT_TRUE(nearColour(lit.room(225, 208), shaded(floorColour))) << hex(lit.room(225, 208));
-    EXPECT_TRUE(nearColour(lit.room(270, 184), shaded(testing_support::spriteColour("Spr_Pinchos"))))
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Floor_RealityChange", lit.room(225, 208), shaded))
+        << hex(lit.room(225, 208));
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Pinchos", lit.room(270, 184), shaded))
         << hex(lit.room(270, 184));
     // The button shows the state: its second frame.
     EXPECT_FALSE(nearColour(lit.room(176, 317), shaded(before.room(176, 317))));
@@ -399,9 +399,8 @@ TEST(EndToEnd, TheRobotBouncesFlipsGravityTeleportsAndChangesRealityInTheDevices
     ASSERT_TRUE(sp.pic->ok());
     ASSERT_EQ(sp.at.size(), 8u);
     EXPECT_EQ(sp.at[5], 0) << "the shake is over";
-    const int springColour = testing_support::spriteColour("sSpring");
     // Turned to face left about its corner, it stands on the floor at 1824..1839 x 304..319.
-    EXPECT_TRUE(nearColour(sp.room(1831, 311), shaded(springColour))) << hex(sp.room(1831, 311));
+    EXPECT_TRUE(testing_support::drawnInColoursOf("sSpring", sp.room(1831, 311), shaded)) << hex(sp.room(1831, 311));
     EXPECT_LT(sp.at[1], 1824 - 40);
     EXPECT_FALSE(nearColour(sp.room(sp.at[1], 312), shaded(background))) << "the robot, thrown back";
   }

@@ -382,7 +382,7 @@ TEST(EndToEnd, TheEyesShootTheRobotAndTheDroneHuntsItToTheCheckpoint) {
           corner = ViewAt{cx, cy};
         }
     ASSERT_TRUE(std::abs(corner.x - d.x) > 12 || std::abs(corner.y - d.y) > 8) << "the drone hides the terminal";
-    EXPECT_TRUE(nearColour(atRoom(pic, vx, corner.x, corner.y), testing_support::spriteColour("Spr_GuidedTurret_Terminal")))
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_GuidedTurret_Terminal", atRoom(pic, vx, corner.x, corner.y)))
         << std::hex << atRoom(pic, vx, corner.x, corner.y) << std::dec << " at " << corner.x << ' ' << corner.y;
     // The drone, where it fired from, when that is on screen.
     if (volley[3] < vx.y + 352) {

@@ -183,7 +183,7 @@ TEST(EndToEnd, TheRobotPushesClimbsAndRidesInTheMoversRoom) {
     ASSERT_TRUE(pic.ok());
     const int bg = atRoom(pic, 320, 180);
     EXPECT_TRUE(nearColour(atRoom(pic, 72, 140), bg)) << "where a fade block stood";
-    EXPECT_TRUE(nearColour(atRoom(pic, 144, 140), testing_support::spriteColour("sFadeBlock")))
+    EXPECT_TRUE(testing_support::drawnInColoursOf("sFadeBlock", atRoom(pic, 144, 140)))
         << "the untouched fade block";
     // (The push blocks and a ridden mover animate: their frames are shades of their colour.)
     EXPECT_FALSE(nearColour(atRoom(pic, s["block0"][0], 300), bg)) << "the pushed block";

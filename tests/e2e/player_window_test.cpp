@@ -172,7 +172,7 @@ int atRoom(const Picture& pic, double rx, double ry) {
 
 int colourOf(std::uint32_t argb) { return engine::gfx::rgb((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
-// A pixel of a placeholder frame inside its fill (the same colour `margin` pixels round, for the
+// A pixel of a frame inside its fill (the same colour `margin` pixels round, for the
 // widest margin up to 2 that some pixel has), nearest to the top of the picture; false when the
 // frame is empty.
 bool interiorPixel(const engine::gfx::Image& img, int& ox, int& oy) {
@@ -233,7 +233,7 @@ void checkScene(const fs::path& dir, const Scene& s, const std::string& log) {
 
   const engine::SpriteDef* def = assets.assets().spriteDef(assets.assets().sprite(pose));
   ASSERT_NE(def, nullptr);
-  const engine::gfx::Image img = engine::gfx::placeholderFrame(*def, static_cast<int>(frame));
+  const engine::gfx::Image img = testing_support::spriteFrame(pose, static_cast<int>(frame));
   // The pose's top rows land at the bottom of the picture when it is drawn upside down: the
   // fill pixel nearest the sprite's top must show on the screen's side that the scale says.
   int ox = 0, oy = 0;
@@ -242,8 +242,8 @@ void checkScene(const fs::path& dir, const Scene& s, const std::string& log) {
   EXPECT_TRUE(nearColour(atRoom(pic, rx, ry), colourOf(img.at(ox, oy))))
       << std::hex << atRoom(pic, rx, ry) << " at room " << std::dec << rx << ", " << ry << " instead of " << std::hex
       << colourOf(img.at(ox, oy));
-  // The placeholder's frame mark runs along the sprite's top edge: under the upside-down flip
-  // it shows at the bottom of the body on screen.
+  // The first white pixel of the pose (the eye, in the upper half of every pose): under the
+  // upside-down flip it shows below the robot's origin on screen.
   if (def->frames > 1) {
     bool found = false;
     for (int my = 0; my < img.height && !found; ++my)
@@ -252,7 +252,7 @@ void checkScene(const fs::path& dir, const Scene& s, const std::string& log) {
         found = true;
         const double mrx = x + (mx + 0.5 - def->xorig) * xs, mry = y + (my + 0.5 - def->yorig) * ys;
         EXPECT_TRUE(nearColour(atRoom(pic, mrx, mry), engine::gfx::kWhite))
-            << "frame mark: " << std::hex << atRoom(pic, mrx, mry) << std::dec << " at room " << mrx << ", " << mry;
+            << "the eye: " << std::hex << atRoom(pic, mrx, mry) << std::dec << " at room " << mrx << ", " << mry;
         EXPECT_EQ(mry > y, s.upsideDown);
       }
     EXPECT_TRUE(found);

@@ -258,11 +258,10 @@ TEST(EndToEnd, TheRobotDiesOnASawInLavaAndByAMissileInTheSawsRoom) {
   Picture pic(shot);
   ASSERT_TRUE(pic.ok());
   const int bg = atRoom(pic, 320, 180);
-  const int sawColour = testing_support::spriteColour("Spr_Sierra");
   for (const char* name : {"saw0", "saw1", "saw2"}) {
     const auto s = all(rp, name);
     ASSERT_EQ(s.size(), 1u) << name;
-    EXPECT_TRUE(nearColour(atRoom(pic, s[0][0], s[0][1]), sawColour)) << name << " where it stands";
+    EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Sierra", atRoom(pic, s[0][0], s[0][1]))) << name << " where it stands";
   }
   // The floor saw stands still; the shaft saw draws its grey track to the markers' ends.
   EXPECT_EQ(all(rp, "saw0")[0][0], 208);

@@ -135,32 +135,32 @@ void checkRoom(const fs::path& shot, const std::string& log) {
   struct Probe {
     const char* what;
     int rx, ry;
-    int want;  // -1: the background
+    const char* sprite;  // nullptr: the background
   } probes[] = {
-      {"plain block", 16, 336, testing_support::spriteColour("sBlock")},
-      {"plain block far right", 624, 336, testing_support::spriteColour("sBlock")},
-      {"never-culled block", 336, 336, testing_support::spriteColour("sBlockNoDeactivation")},
-      {"transparent block's edge", 256, 336, testing_support::spriteColour("sBlockTransparent")},
-      {"transparent block's inside shows what is behind", 272, 336, -1},
-      {"rising slope, solid bottom-right", 218, 346, testing_support::spriteColour("sSlopeR")},
-      {"rising slope, empty top-left", 198, 326, -1},
-      {"falling slope, solid bottom-left", 390, 346, testing_support::spriteColour("sSlopeL")},
-      {"falling slope, empty top-right", 410, 326, -1},
-      {"rail", 80, 64, testing_support::spriteColour("sRail")},
-      {"platform at 0: a strip along the top of its cell", 464, 228, testing_support::spriteColour("Spr_PlatformAtravesable")},
-      {"platform at 0: open below the strip", 464, 240, -1},
-      {"platform at 180: left of and above its point", 560, 155, testing_support::spriteColour("Spr_PlatformAtravesable")},
-      {"platform at 180: nothing right of its point", 592, 155, -1},
-      {"platform at 90: right of its x, above its y", 132, 176, testing_support::spriteColour("Spr_PlatformAtravesable")},
-      {"platform at 90: nothing left of its x", 120, 176, -1},
-      {"platform at 270: left of its x, below its y", 284, 176, testing_support::spriteColour("Spr_PlatformAtravesable")},
-      {"platform at 270: nothing right of its x", 296, 176, -1},
-      {"above the floor", 100, 300, -1},
+      {"plain block", 16, 336, "sBlock"},
+      {"plain block far right", 624, 336, "sBlock"},
+      {"never-culled block", 336, 336, "sBlockNoDeactivation"},
+      {"transparent block's edge", 256, 336, "sBlockTransparent"},
+      {"transparent block's inside shows what is behind", 272, 336, nullptr},
+      {"rising slope, solid bottom-right", 218, 346, "sSlopeR"},
+      {"rising slope, empty top-left", 198, 326, nullptr},
+      {"falling slope, solid bottom-left", 390, 346, "sSlopeL"},
+      {"falling slope, empty top-right", 410, 326, nullptr},
+      {"rail", 80, 64, "sRail"},
+      {"platform at 0: a strip along the top of its cell", 464, 228, "Spr_PlatformAtravesable"},
+      {"platform at 0: open below the strip", 464, 240, nullptr},
+      {"platform at 180: left of and above its point", 560, 155, "Spr_PlatformAtravesable"},
+      {"platform at 180: nothing right of its point", 592, 155, nullptr},
+      {"platform at 90: right of its x, above its y", 132, 176, "Spr_PlatformAtravesable"},
+      {"platform at 90: nothing left of its x", 120, 176, nullptr},
+      {"platform at 270: left of its x, below its y", 284, 176, "Spr_PlatformAtravesable"},
+      {"platform at 270: nothing right of its x", 296, 176, nullptr},
+      {"above the floor", 100, 300, nullptr},
   };
   for (const auto& p : probes) {
     const int got = atRoom(pic, p.rx, p.ry);
-    if (p.want < 0) EXPECT_TRUE(nearColour(got, bg)) << p.what << ": " << std::hex << got << " where the background is " << bg;
-    else EXPECT_TRUE(nearColour(got, p.want)) << p.what << ": " << std::hex << got << " instead of " << p.want;
+    if (!p.sprite) EXPECT_TRUE(nearColour(got, bg)) << p.what << ": " << std::hex << got << " where the background is " << bg;
+    else EXPECT_TRUE(testing_support::drawnInColoursOf(p.sprite, got)) << p.what << ": " << std::hex << got << ", no colour of " << p.sprite;
   }
   EXPECT_FALSE(nearColour(testing_support::spriteColour("sBlock"), bg));
 }

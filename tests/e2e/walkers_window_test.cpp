@@ -224,7 +224,7 @@ TEST(EndToEnd, TheRobotStompsAWalkerAndMeetsEveryEnemyInTheWalkersRoom) {
   Picture pic(shot);
   ASSERT_TRUE(pic.ok());
   const int bg = atRoom(pic, 100, 100);
-  EXPECT_TRUE(nearColour(atRoom(pic, 580, 250), testing_support::spriteColour("Spr_Enemy4"))) << "the star turret's outline";
+  EXPECT_TRUE(testing_support::drawnInColoursOf("Spr_Enemy4", atRoom(pic, 580, 250))) << "the star turret's outline";
   EXPECT_FALSE(nearColour(atRoom(pic, 536, 120), bg)) << "the mortar on its shelf";
   EXPECT_FALSE(nearColour(atRoom(pic, 336, 300), bg)) << "the push block in the slot";
   EXPECT_TRUE(nearColour(atRoom(pic, 224, 300), bg)) << "no walker left where the first came from";

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "engine/gfx/colour.h"
 #include "engine/gfx/manifest.h"
 #include "engine/gfx/placeholder.h"
+#include "engine/gfx/sprite_bank.h"
+#include "engine/sdl/sdl_renderer.h"
 
 namespace testing_support {
 
@@ -147,18 +151,58 @@ inline std::string checkGoldens(const std::filesystem::path& shotFile, const std
   return problems;
 }
 
-// The colour a sprite's placeholder is drawn in: the one the game's sprite manifest gives it,
-// else the one its name picks.
-inline int spriteColour(const std::string& name) {
-  static const engine::Assets manifest = [] {
-    engine::Assets a;
+// The frames of a sprite as the game draws them: its art (the manifest's "file", read as the game
+// reads it) when it has some, else its generated placeholder. None for an unknown sprite.
+inline const std::vector<engine::gfx::Image>& spriteFrames(const std::string& name) {
+  struct Bank {
+    engine::Assets assets;
     engine::Log log;
-    log.setEcho(false);
-    engine::gfx::loadSpriteManifest(a, QUORVEL_SOURCE_DIR "/content/sprites/sprites.json", log);
-    return a;
-  }();
-  const engine::SpriteDef* def = manifest.spriteDef(manifest.sprite(name));
-  return def && def->colour >= 0 ? def->colour : engine::gfx::placeholderColour(name);
+    engine::gfx::SpriteBank bank;
+    Bank() {
+      log.setEcho(false);
+      engine::gfx::loadSpriteManifest(assets, QUORVEL_SOURCE_DIR "/content/sprites/sprites.json", log);
+      bank.attach(&assets, &log);
+      bank.setLoader(engine::sdl::imageLoader());
+      bank.setArtDir(QUORVEL_SOURCE_DIR "/content/sprites");
+    }
+  };
+  static Bank b;
+  static const std::vector<engine::gfx::Image> none;
+  const engine::gfx::SpriteImage* img = b.bank.image(b.assets.sprite(name));
+  return img ? img->frames : none;
+}
+inline engine::gfx::Image spriteFrame(const std::string& name, int frame = 0) {
+  const auto& frames = spriteFrames(name);
+  if (frames.empty()) return {};
+  const int n = static_cast<int>(frames.size());
+  return frames[static_cast<std::size_t>(((frame % n) + n) % n)];
+}
+
+inline int colourOfPixel(std::uint32_t argb) { return engine::gfx::rgb((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+
+// The colour a sprite is mostly drawn in: the commonest opaque colour of its first frame.
+inline int spriteColour(const std::string& name) {
+  const engine::gfx::Image f = spriteFrame(name, 0);
+  std::map<std::uint32_t, int> count;
+  for (std::uint32_t p : f.pixels)
+    if ((p >> 24) == 0xFF) ++count[p];
+  std::uint32_t best = 0;
+  int most = 0;
+  for (const auto& [p, n] : count)
+    if (n > most) best = p, most = n;
+  return colourOfPixel(best);
+}
+
+// Whether a colour seen on screen is one the sprite is drawn in (any frame, opaque pixels, as
+// nearColour tells), each passed through `as` first (what lies over the sprite, say a shade).
+inline bool drawnInColoursOf(const std::string& name, int seen, const std::function<int(int)>& as = {}) {
+  for (const engine::gfx::Image& f : spriteFrames(name))
+    for (std::uint32_t p : f.pixels) {
+      if ((p >> 24) != 0xFF) continue;
+      const int c = colourOfPixel(p);
+      if (nearColour(as ? as(c) : c, seen)) return true;
+    }
+  return false;
 }
 
 }  // namespace testing_support
