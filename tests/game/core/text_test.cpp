@@ -88,12 +88,12 @@ TEST(TextContent, EveryTableHoldsExactlyTheRowsTheGameAsksFor) {
   };
   std::set<int> labels;
   for (int i = -17; i <= 60; ++i)
-    if (i != -11 && i != -1 && i != 1 && i != 2) labels.insert(i);
+    if (i != -11 && i != -1 && i != 2) labels.insert(i);
   EXPECT_EQ(ids(TextTableId::Labels), labels);
 
   std::set<int> descriptions = {-9, -6, -5, -4, -3, -2};
   for (int i = 0; i <= 59; ++i)
-    if (i != 1 && i != 2) descriptions.insert(i);
+    if (i != 2) descriptions.insert(i);
   EXPECT_EQ(ids(TextTableId::Descriptions), descriptions);
 
   std::set<int> googlePlay;
