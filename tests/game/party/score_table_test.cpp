@@ -196,11 +196,12 @@ TEST(ScoreTable, ALanHostSendsItsCountdownAndTakesItsClientsAlong) {
   t.enter(quorvel::kRoomScoreTable);
   ASSERT_TRUE(t.reaches("Room_Multiplayer_Minigames_BlockCrush", 200));
   std::vector<double> timers;
-  for (const auto& m : lan.sent)
-    if (m.kind == "ScoreTimer") timers.push_back(m.number);
+  std::vector<quorvel::RecordingPartyLan::Message> changes;
+  for (const auto& m : lan.sent) (m.kind == "ScoreTimer" ? timers.push_back(m.number) : changes.push_back(m));
   ASSERT_GE(timers.size(), 140u);
   EXPECT_TRUE(std::is_sorted(timers.rbegin(), timers.rend())) << "the countdown runs down";
-  EXPECT_EQ(lan.sent.back(), (quorvel::RecordingPartyLan::Message{"ChangeRoom", "Room_Multiplayer_Minigames_BlockCrush", 0, {}}));
+  EXPECT_EQ(changes, (std::vector<quorvel::RecordingPartyLan::Message>{
+                         {"ChangeRoom", "Room_Multiplayer_Minigames_BlockCrush", 0, {}}}));
 }
 
 TEST(ScoreTable, ALanClientOnlyWaitsForItsHost) {
