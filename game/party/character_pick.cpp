@@ -13,11 +13,6 @@ namespace quorvel {
 
 namespace gfx = engine::gfx;
 
-void leaveWithoutPartyState(engine::World& w, const char* screen) {
-  w.log().warning("party.no_party_state", std::string(screen) + " runs without a party state; back to the multiplayer menu");
-  w.gotoRoom(kRoomMultiplayer);
-}
-
 void Obj_Multiplayer_PlayersSetup::onCreate() {
   PartyState* s = partyState(world());
   if (!s) return;

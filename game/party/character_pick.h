@@ -39,9 +39,6 @@ class Obj_Multiplayer_PlayersSetup : public engine::Instance {
   std::array<int, kLocalPartySlots> lastCharacter_{0, 1, 2, 3};  // a slot joins on this again
 };
 
-// Warns that a party screen runs without a party state and goes back to the multiplayer menu.
-void leaveWithoutPartyState(engine::World& w, const char* screen);
-
 void registerCharacterPick(engine::World& w);
 
 }  // namespace quorvel

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/gfx/renderer.h"
-#include "game/party/character_pick.h"
 #include "game/party/next_button.h"
 #include "game/party/party_lan.h"
 #include "game/party/party_state.h"

@@ -110,6 +110,11 @@ double pointsShare(const PartyState& s, int slot) {
   return std::clamp(double(s.slot(slot).points) / s.PlayedRounds, 0.0, 1.0);
 }
 
+void leaveWithoutPartyState(engine::World& w, const char* screen) {
+  w.log().warning("party.no_party_state", std::string(screen) + " runs without a party state; back to the multiplayer menu");
+  w.gotoRoom(kRoomMultiplayer);
+}
+
 void Obj_Multiplayer_GlobalController::onCreate() {
   persistent = true;
   createdInFrame_ = world().frameCount();

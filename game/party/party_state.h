@@ -20,6 +20,7 @@
 // - The next round is the first key of the bag; an empty bag is first filled with every picked
 //   key and shuffled (play stream), so each picked game is played once a cycle.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ std::optional<std::string> takeNextMinigame(engine::World& w, PartyState& s);
 int leadingSlot(const PartyState& s);
 // The share of the played rounds a slot has won, 0..1; 0 before any round is played.
 double pointsShare(const PartyState& s, int slot);
+
+// Warns that a party screen runs without a party state (a room entered by itself) and goes back
+// to the multiplayer menu.
+void leaveWithoutPartyState(engine::World& w, const char* screen);
 
 class Obj_Multiplayer_GlobalController : public engine::Instance {
  public:

@@ -1,5 +1,6 @@
 #include "game/party/score_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio.h"
@@ -7,7 +8,6 @@
 #include "engine/gfx/renderer.h"
 #include "game/core/music.h"
 #include "game/core/save_keys.h"
-#include "game/party/character_pick.h"
 #include "game/party/games_setup.h"
 #include "game/party/party_buttons.h"
 #include "game/party/party_lan.h"
