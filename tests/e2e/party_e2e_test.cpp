@@ -91,7 +91,7 @@ TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
     std::printf("pictures kept in %s\n", dir.c_str());
     return;
   }
-  std::printf("pictures in %s\n", dir.c_str());
+  fs::remove_all(dir);
 }
 
 }  // namespace
