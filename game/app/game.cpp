@@ -9,6 +9,7 @@
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/hazards/hazards.h"
+#include "game/party/party.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
 #include "game/platformer/platformer_base.h"
@@ -39,6 +40,7 @@ void registerGame(engine::World& world) {
   registerHazards(world);
   registerPlayerKinds(world);
   registerLevelKinds(world);
+  registerParty(world);
   connectCoreHooks(world);
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/core_hooks.h"
 #include "game/core/globals.h"
 #include "game/core/music.h"
+#include "game/core/outside_field.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
 #include "game/core/startup.h"
@@ -185,23 +186,6 @@ int fpsBoxColour(double fps) {
 }
 
 namespace {
-
-// A field of the table that lives outside the instance: read and written through `at`, which
-// finds the variable in the instance's world. M is int or std::string.
-template <class M, class At>
-engine::FieldSpec outsideField(At at) {
-  engine::FieldSpec spec;
-  if constexpr (std::is_same_v<M, std::string>) {
-    spec.type = engine::FieldSpec::Type::String;
-    spec.set = [at](engine::Instance& i, const engine::Value& v) { at(i.world()) = v.str(); };
-    spec.get = [at](const engine::Instance& i) { return engine::Value(at(i.world())); };
-  } else {
-    spec.type = engine::FieldSpec::Type::Number;
-    spec.set = [at](engine::Instance& i, const engine::Value& v) { at(i.world()) = static_cast<M>(v.num()); };
-    spec.get = [at](const engine::Instance& i) { return engine::Value(static_cast<double>(at(i.world()))); };
-  }
-  return spec;
-}
 
 // The session's fields as Obj_God's fields: the session of the controller's world.
 template <class M>

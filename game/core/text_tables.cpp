@@ -34,7 +34,7 @@ std::vector<RowSpec> labelSpec() {
   std::vector<RowSpec> s;
   addRange(s, -17, -12, RowForm::PerLanguage);  // credits
   addRange(s, -10, -2, RowForm::PerLanguage);   // credits, rate answers, menu words
-  addRange(s, 0, 0, RowForm::PerLanguage);
+  addRange(s, 0, 1, RowForm::PerLanguage);  // the single-player and multiplayer rows
   addRange(s, 3, 39, RowForm::PerLanguage);
   s.push_back({40, RowForm::Composed, {"signedIn", "signedOut"}});
   addRange(s, 41, 45, RowForm::PerLanguage);
@@ -45,7 +45,7 @@ std::vector<RowSpec> labelSpec() {
 
 std::vector<RowSpec> descriptionSpec() {
   std::vector<RowSpec> s;
-  for (int id : {-9, -6, -3, -2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 23, 30, 31, 32, 33, 34, 36, 37, 39, 40, 41,
+  for (int id : {-9, -6, -3, -2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 23, 30, 31, 32, 33, 34, 36, 37, 39, 40, 41,
                  42, 44, 45, 46, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59})
     s.push_back({id, RowForm::PerLanguage});
   s.push_back({-5, RowForm::Composed});  // the current chapter's title

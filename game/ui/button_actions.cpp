@@ -340,7 +340,6 @@ void registerMenuActions(engine::World& w) {
   add(Action_ExitGame, exitGame);
   add(Action_ChangeLanguage, changeLanguage);
   add(Action_None, nothing);
-  add(Action_Multiplayer, nothing);
   add(Action_LevelEditor, nothing);
 
   add(Action_MusicVolumeDown, stepper(Key::Sys_MusicVol, false, applyMusic));

@@ -50,7 +50,7 @@ std::optional<int> menuDescriptionId(engine::World& w, int section, const MenuSe
   const GameSession* game = session(w);
   switch (section) {
     case Section_MainMenu: {
-      static constexpr int kByRow[] = {0, -2, -2, 3, 4, 44, 45, 5, 6};
+      static constexpr int kByRow[] = {0, 1, -2, 3, 4, 44, 45, 5, 6};
       if (r >= 0 && r < 9) return kByRow[r];
       return std::nullopt;
     }

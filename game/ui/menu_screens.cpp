@@ -87,8 +87,10 @@ GodView godView(engine::World& w) {
 
 void mainMenu(engine::World& w, Column& c) {
   c.add(0, label(w, 0), Action_SinglePlayer);
-  // The multiplayer, level-editor and shop places: not open yet.
-  for (int k = 1; k <= 3; ++k) c.add(k, label(w, -2), Action_None);
+  // The multiplayer menu's handler comes with the party; the level-editor and shop places are
+  // not open yet.
+  c.add(1, label(w, 1), Action_Multiplayer);
+  for (int k = 2; k <= 3; ++k) c.add(k, label(w, -2), Action_None);
   c.add(4, label(w, 4), Action_Settings);
   c.add(5, label(w, 38), Action_GameServices);
   c.add(6, label(w, 39), Action_SocialMedia);

@@ -22,6 +22,19 @@ inline constexpr Placeholder kPlaceholderSprites[] = {
     {"sDemoBlock", "the engine's demonstration room only"},
     {"sDemoSpinner", "the engine's demonstration room only"},
     {"sDemoMover", "the engine's demonstration room only"},
+    {"Spr_Menu_PartyGame", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_Next", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_Coloryze", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_ShyFloor", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_SuicideSquad", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_TheBoulder", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_BlockCrush", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_GemFinders", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_GiveMeMyJelly", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Menu_LaserDanceFloor", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_ChangeRounds", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_NumberRounds", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Multiplayer_Minigames_Description", "the party screens' placeholder until the party's art is drawn"},
 };
 // The fonts have art of their own (make_font_art), which this tool leaves alone.
 inline bool isFont(std::string_view name) { return name.starts_with("Spr_Font_"); }

@@ -115,7 +115,7 @@ const std::vector<int> kFailureButtons{kRetryOrIgnore, kRetryOrIgnore};
 const std::vector<int> kOfferButtons{quorvel::Action_DontUseGooglePlay, quorvel::Action_UseGooglePlay};
 const std::vector<int> kRestoreButtons{quorvel::Action_CloudRestore, kRetryOrIgnore};
 // In the menu room its selector shows the main menu.
-const std::vector<int> kMainMenuButtons{quorvel::Action_SinglePlayer, quorvel::Action_None,     quorvel::Action_None,
+const std::vector<int> kMainMenuButtons{quorvel::Action_SinglePlayer, quorvel::Action_Multiplayer, quorvel::Action_None,
                                         quorvel::Action_None,         quorvel::Action_Settings, quorvel::Action_GameServices,
                                         quorvel::Action_SocialMedia,  quorvel::Action_Credits,  quorvel::Action_ExitGame};
 

@@ -88,12 +88,12 @@ TEST(TextContent, EveryTableHoldsExactlyTheRowsTheGameAsksFor) {
   };
   std::set<int> labels;
   for (int i = -17; i <= 60; ++i)
-    if (i != -11 && i != -1 && i != 1 && i != 2) labels.insert(i);
+    if (i != -11 && i != -1 && i != 2) labels.insert(i);
   EXPECT_EQ(ids(TextTableId::Labels), labels);
 
   std::set<int> descriptions = {-9, -6, -5, -4, -3, -2};
   for (int i = 0; i <= 59; ++i)
-    if (i != 1 && i != 2) descriptions.insert(i);
+    if (i != 2) descriptions.insert(i);
   EXPECT_EQ(ids(TextTableId::Descriptions), descriptions);
 
   std::set<int> googlePlay;
@@ -132,7 +132,7 @@ TEST_F(TextTest, LabelLookupFollowsLanguageAndFallbacks) {
   const Case cases[] = {
       {0, 4, "SETTINGS"}, {1, 4, "AJUSTES"}, {2, 4, "CONFIGURAÇÕES"}, {3, 4, "RÉGLAGES"},
       {0, 61, kNoTranslation}, {1, 61, kNoTranslation}, {2, -18, kNoTranslation}, {3, -18, kNoTranslation},
-      {0, -11, kNoTranslation}, {0, 1, kNoTranslation},
+      {0, -11, kNoTranslation}, {0, 2, kNoTranslation}, {0, 1, "MULTIPLAYER"}, {3, 1, "MULTIJOUEUR"},
       {0, -300, ""}, {1, -300, ""}, {2, -300, ""}, {3, -300, ""}, {7, -300, kNoTranslation},
       {kNoLang, -300, kNoTranslation},
       {3, 32, ""}, {3, 35, "MORTS"}, {1, 32, "VOLVER AL SELECTOR DE DESAFÍOS"},
@@ -209,7 +209,7 @@ TEST_F(TextTest, DescriptionLookupFollowsLanguageAndFallbacks) {
       {3, 6, "VOULEZ-VOUS VRAIMENT QUITTER LE JEU?"},
       {2, 0, ""}, {2, 6, ""}, {2, 43, ""}, {2, -9, ""}, {2, 12, ""}, {2, 21, ""}, {2, 24, ""}, {2, 38, ""},
       {2, 47, ""},
-      {0, 60, kNoTranslation}, {0, -10, kNoTranslation}, {3, 1, kNoTranslation},
+      {0, 60, kNoTranslation}, {0, -10, kNoTranslation}, {3, 2, kNoTranslation}, {2, 1, ""},
       {0, -300, ""}, {2, -300, ""}, {7, -300, kNoTranslation},
       {7, 6, kNoTranslation}, {7, 12, kNoTranslation}, {7, 21, kNoTranslation}, {kNoLang, 0, kNoTranslation},
       {0, -3, "THE ACCESS TO THIS SECTION IS DENIED. YOUF FIRST NEED TO COMPLETE OTHER THINGS TO UNLOCK THIS SECTION."},

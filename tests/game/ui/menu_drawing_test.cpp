@@ -69,8 +69,9 @@ TEST(MenuDrawing, HeaderPathAndPaneOnTheMainMenu) {
   EXPECT_DOUBLE_EQ(pane->args[2], 1.2);
   EXPECT_DOUBLE_EQ(pane->args[0], 13);  // lines the height of "W" plus 3 apart
 
-  // The three coming-soon places: rows 1 and 2 tell they are coming, row 3 speaks of the shop.
-  const int panes[] = {0, -2, -2, 3, 4, 44, 45, 5, 6};
+  // The multiplayer row speaks of the party; the two coming-soon places: row 2 tells it is
+  // coming, row 3 speaks of the shop.
+  const int panes[] = {0, 1, -2, 3, 4, 44, 45, 5, 6};
   for (int r = 0; r < 9; ++r) {
     SCOPED_TRACE(r);
     t.select(r);

@@ -32,10 +32,10 @@ TEST(MenuScreens, MainMenuRowsStandInOneColumnWithTheExitAtTenSteps) {
   auto rows = w.rows(quorvel::Section_MainMenu);
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_THAT(w.labels(quorvel::Section_MainMenu),
-              ElementsAre("SINGLE PLAYER", kSoon, kSoon, kSoon, "SETTINGS", "GAME SERVICES", "SOCIAL MEDIA AND LINKS",
+              ElementsAre("SINGLE PLAYER", "MULTIPLAYER", kSoon, kSoon, "SETTINGS", "GAME SERVICES", "SOCIAL MEDIA AND LINKS",
                           "CREDITS", "EXIT GAME"));
   EXPECT_THAT(w.actions(quorvel::Section_MainMenu),
-              ElementsAre(quorvel::Action_SinglePlayer, quorvel::Action_None, quorvel::Action_None, quorvel::Action_None, quorvel::Action_Settings, quorvel::Action_GameServices,
+              ElementsAre(quorvel::Action_SinglePlayer, quorvel::Action_Multiplayer, quorvel::Action_None, quorvel::Action_None, quorvel::Action_Settings, quorvel::Action_GameServices,
                           quorvel::Action_SocialMedia, quorvel::Action_Credits, quorvel::Action_ExitGame));
   const double jump = quorvel::menuJump(w);
   for (int k = 0; k < 9; ++k) {

@@ -48,7 +48,7 @@ TEST(MenuTexts, DeepPathFollowsModeChapterAndLanguage) {
 TEST(MenuTexts, DescriptionByRowOnTheRowScreens) {
   MenuWorld w;
   auto row = [](int r) { return MenuSelection{true, r, quorvel::Action_None}; };
-  const int mainMenu[] = {0, -2, -2, 3, 4, 44, 45, 5, 6};
+  const int mainMenu[] = {0, 1, -2, 3, 4, 44, 45, 5, 6};
   for (int r = 0; r < 9; ++r) EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_MainMenu, row(r)), mainMenu[r]);
   EXPECT_EQ(quorvel::menuDescriptionId(w, quorvel::Section_MainMenu, row(9)), std::nullopt);
   const int modes[] = {7, 8, 9, 10, 11};

@@ -1,0 +1,23 @@
+#include "game/party/party.h"
+
+#include "game/party/character_pick.h"
+#include "game/party/games_setup.h"
+#include "game/party/next_button.h"
+#include "game/party/party_menu.h"
+#include "game/party/party_state.h"
+#include "game/party/score_table.h"
+#include "game/party/stub_round.h"
+
+namespace quorvel {
+
+void registerParty(engine::World& w) {
+  registerPartyState(w);
+  registerPartyMenu(w);
+  registerCharacterPick(w);
+  w.kinds().add<Obj_Multiplayer_Menu_Next>("Obj_Multiplayer_Menu_Next");
+  registerGamesSetup(w);
+  registerScoreTable(w);
+  registerStubRound(w);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+// The way into a party: the main menu's MULTIPLAYER row leads to Room_Multiplayer, the
+// multiplayer menu, which holds the local party's entry button.
+//   Obj_Multiplayer_Menu  the menu's heading and its way back: Escape returns to the main menu
+//   Obj_Menu_PartyGame    the entry button: on a click it names the game "PartyMode", makes a
+//                         new party state and goes to the character pick; it grows under the
+//                         pointer
+#include "engine/core/world.h"
+#include "game/party/party_buttons.h"
+
+namespace quorvel {
+
+class Obj_Menu_PartyGame : public PartyButton {
+ public:
+  void onCreate() override;
+  void onDraw() override;
+
+ protected:
+  void onClick() override;
+};
+
+class Obj_Multiplayer_Menu : public engine::Instance {
+ public:
+  void onKeyPressed(int key) override;
+  void onDraw() override;
+};
+
+// Registers the two kinds and the main menu's multiplayer action.
+void registerPartyMenu(engine::World& w);
+
+}  // namespace quorvel
