@@ -127,9 +127,10 @@ std::vector<std::pair<std::string_view, const FieldSpec*>> KindRegistry::stateFi
   for (KindId c = k; c != kNoKind && info(c); c = info(c)->parent) chain.push_back(c);
   std::vector<std::pair<std::string_view, const FieldSpec*>> out;
   for (auto c = chain.rbegin(); c != chain.rend(); ++c)
-    for (const auto& [name, spec] : info(*c)->state) {
+    for (const auto& entry : info(*c)->state) {
+      const std::string_view name = entry.first;
       const bool declared = std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == name; });
-      if (!declared) out.emplace_back(name, &spec);
+      if (!declared) out.emplace_back(name, &entry.second);
     }
   return out;
 }
