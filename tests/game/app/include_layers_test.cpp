@@ -1,5 +1,6 @@
 // The game's folders include one another only downwards: core knows nothing of the layers built
-// on it, ui and platformer build on core (ui also reads the platformer's character table), and
+// on it, ui and platformer build on core (ui also reads the platformer's character table), lan
+// builds on the platformer, and
 // only the composition root (game/app) and main.cpp see everything. Every offending #include is
 // listed at once, and a cycle between folders fails whatever the table allows.
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ TEST(IncludeLayers, FoldersIncludeOnlyTheLayersBelowThem) {
       {"platformer", {"core"}},
       {"ui", {"core", "platformer"}},  // the shop shows the platformer's characters
       {"hazards", {"core", "platformer"}},
+      // The LAN sits above the platformer; the party will sit between the two.
+      {"lan", {"core", "platformer"}},
   };
   std::vector<std::string> folders;
   for (const auto& [folder, below] : allowed) folders.push_back(folder);
