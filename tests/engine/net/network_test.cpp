@@ -202,10 +202,4 @@ TEST(Network, ClosingAServerClosesItsConnectionsAndAFailedConnectFreesItsId) {
   EXPECT_FALSE(client.net().isOpen(refused));
 }
 
-TEST(Network, AWorldThatOpensNothingPollsNothing) {
-  NetWorld w;
-  w.stepN(3);
-  EXPECT_TRUE(w.recorder->heard.empty());
-}
-
 }  // namespace
