@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/system_transport.h"
 #include "engine/rooms/content_check.h"
 #include "engine/rooms/rooms.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/pref_path.h"
+#include "engine/services/platform.h"
 #include "game/app/game.h"
 #include "game/app/level_replay.h"
 #include "game/app/room_start.h"
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
   if (!app.open(world.log())) return 1;
   app.install(world);
   quorvel::registerGame(world);
+  // The game's connectivity query answers what the system reports, read once at start-up.
+  engine::services::platform(world).networkConnected = engine::net::systemReportsNetwork();
   // registerGame reads the source tree's text tables; another content folder brings its own.
   if (options.contentDir + "/text" != quorvel::defaultTextDir()) quorvel::loadTextTables(world, options.contentDir + "/text");
   // The save area: the per-user folder the system gives for the game.

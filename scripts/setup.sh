@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libasio-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev zlib1g-dev
 )
 if [ "${QUORVEL_TEST_PACKAGES:-0}" = "1" ]; then

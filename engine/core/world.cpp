@@ -39,6 +39,10 @@ void World::addOverlay(Overlay* o) {
   if (o && std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) overlays_.push_back(o);
 }
 void World::removeOverlay(Overlay* o) { std::erase(overlays_, o); }
+void World::addAsyncSource(AsyncSource* s) {
+  if (s && std::find(asyncSources_.begin(), asyncSources_.end(), s) == asyncSources_.end()) asyncSources_.push_back(s);
+}
+void World::removeAsyncSource(AsyncSource* s) { std::erase(asyncSources_, s); }
 
 void World::setSpatial(std::unique_ptr<SpatialSystem> s) {
   spatial_ = std::move(s);

@@ -84,6 +84,15 @@ class Overlay {
   virtual void draw(World&) {}
 };
 
+// Something outside the frame loop with answers to give (the network's sockets): polled once a
+// frame, on the frame's own thread, right before the answers are delivered, so what it posts
+// then reaches the instances in that same frame.
+class AsyncSource {
+ public:
+  virtual ~AsyncSource() = default;
+  virtual void poll(World&) = 0;
+};
+
 class World {
  public:
   World();
@@ -124,6 +133,9 @@ class World {
   void setInputSource(input::InputSource* s) { inputSource_ = s; }
   void addOverlay(Overlay* o);
   void removeOverlay(Overlay* o);
+  // Sources polled in the order added; each at most once.
+  void addAsyncSource(AsyncSource* s);
+  void removeAsyncSource(AsyncSource* s);
   // The collision module: whoever builds the world installs one (the grid index, through
   // engine::collision::installIndex). Without one, boxes are the sprite's unscaled box and the
   // contact phase has nothing to do.
@@ -294,6 +306,7 @@ class World {
   std::unique_ptr<input::InputState> input_;
   input::InputSource* inputSource_ = nullptr;
   std::vector<Overlay*> overlays_;
+  std::vector<AsyncSource*> asyncSources_;
   std::unique_ptr<SpatialSystem> spatial_;
 
   std::vector<std::unique_ptr<Instance>> owned_;           // creation order

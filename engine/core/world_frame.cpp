@@ -425,6 +425,7 @@ void World::step() {
   for (Overlay* o : std::vector<Overlay*>(overlays_)) o->input(*this);
 
   // Answers from outside arrive before the begin step.
+  for (AsyncSource* s : std::vector<AsyncSource*>(asyncSources_)) s->poll(*this);
   if (!async_.empty()) {
     std::vector<AsyncEvent> events;
     events.swap(async_);

@@ -69,6 +69,12 @@ class ByteWriter {
  public:
   // Empties the buffer for the next message; its room is kept.
   void clear() { bytes_.clear(); }
+  // Cuts the message back to its first `size` bytes (no change when it is not longer), so the
+  // next field overwrites what stood there: one message sent to several peers with a different
+  // last field each is built once.
+  void truncate(std::size_t size) {
+    if (size < bytes_.size()) bytes_.resize(size);
+  }
 
   void boolean(bool v) { bytes_.push_back(v ? 1 : 0); }
   void u8(std::uint8_t v) { bytes_.push_back(v); }

@@ -1,6 +1,6 @@
 // The game's folders include one another only downwards: core knows nothing of the layers built
 // on it, ui and platformer build on core (ui also reads the platformer's character table), the
-// party builds on all of them (nothing below includes it), and
+// party builds on all of them (nothing below includes it), lan builds on the party, and
 // only the composition root (game/app) and main.cpp see everything. Every offending #include is
 // listed at once, and a cycle between folders fails whatever the table allows.
 #include <gtest/gtest.h>
@@ -87,6 +87,7 @@ TEST(IncludeLayers, FoldersIncludeOnlyTheLayersBelowThem) {
       {"ui", {"core", "platformer"}},  // the shop shows the platformer's characters
       {"hazards", {"core", "platformer"}},
       {"party", {"core", "ui", "platformer", "hazards"}},  // the party is above the platformer and the hazards
+      {"lan", {"core", "ui", "platformer", "hazards", "party"}},  // the LAN carries the party
   };
   std::vector<std::string> folders;
   for (const auto& [folder, below] : allowed) folders.push_back(folder);
