@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     world.log().info("replay.on", "REPLAY: the level rooms play their recordings from " + options.replayDir);
   }
   const int code = app.run(world);
+  // The last save reaches the disk before the game goes.
+  quorvel::waitForSaveWrites(world);
   world.setInputSource(nullptr);
   return code;
 }
