@@ -1,10 +1,15 @@
 // Drawing cost with the SDL2 software renderer into an offscreen target: one frame of 2,000
 // sprites (a tenth of them scaled, mirrored, turned or tinted) and 200 lines of text, through a
 // 640x360 view into the 1280x720 port. Goal: under 4 ms a frame.
+//
+// And the heaviest level room played by its recording, every frame drawn by the real SDL
+// renderer into a 1280x720 software surface, as a window of the port's size takes it (the view
+// drawn at its own size, scaled once into the output, the interface layer over it).
 #if QUORVEL_HAVE_SDL
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +17,9 @@
 #include "engine/collision/index.h"
 #include "engine/core/world.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "game/app/level_replay.h"
+#include "game/app/level_run.h"
+#include "level_rooms.h"
 
 namespace {
 
@@ -93,6 +101,65 @@ void BM_SoftwareFrame2000Sprites200Texts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoftwareFrame2000Sprites200Texts)->Unit(benchmark::kMillisecond);
+
+void BM_Frame_HeaviestLevel_SdlSoftwareRenderer(benchmark::State& state) {
+  const std::string content = std::string(QUORVEL_SOURCE_DIR) + "/content";
+  const std::string room = bench::heaviestLevelRoom(content);
+  engine::Log log;
+  log.setEcho(false);
+  const auto rec = quorvel::readRecording(quorvel::recordingPath(content + "/levels/recordings", room), log);
+  if (room.empty() || !rec) {
+    state.SkipWithError("no heaviest level room with a recording");
+    return;
+  }
+  const std::vector<quorvel::LevelKeys> frames = rec->frames();
+  const std::string scratch = (std::filesystem::temp_directory_path() / "quorvel_sdl_frame_bench").string();
+  std::filesystem::create_directories(scratch);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, engine::gfx::kPortWidth, engine::gfx::kPortHeight, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  std::unique_ptr<quorvel::LevelRun> run;
+  std::size_t f = 0;
+  const auto enter = [&] {
+    if (run) run->world().setRenderer(nullptr);  // its textures go before a new renderer is made
+    run = std::make_unique<quorvel::LevelRun>(content, scratch);
+    run->world().setRenderer(std::make_unique<engine::sdl::SdlRenderer>(sdl));
+    run->world().gfx().bank().setLoader(engine::sdl::imageLoader());
+    run->world().gfx().bank().setArtDir(content + "/sprites");
+    f = 0;
+    return run->enter(room);
+  };
+  long restarts = 0;
+  if (!enter()) state.SkipWithError("the level did not start");
+  for (auto _ : state) {
+    run->step(frames[f++]);
+    // The software renderer queues commands until asked for pixels.
+    SDL_Rect one{0, 0, 1, 1};
+    std::uint32_t px = 0;
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    benchmark::DoNotOptimize(px);
+    if (f == frames.size() || run->left()) {
+      state.PauseTiming();
+      ++restarts;
+      const bool ok = enter();
+      state.ResumeTiming();
+      if (!ok) {
+        state.SkipWithError("the level could not be entered again");
+        break;
+      }
+    }
+  }
+  if (run) {
+    state.counters["instances"] = static_cast<double>(run->world().instances().size());
+    run->world().setRenderer(nullptr);
+  }
+  run.reset();
+  state.counters["restarts"] = static_cast<double>(restarts);
+  state.SetLabel(room);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_Frame_HeaviestLevel_SdlSoftwareRenderer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

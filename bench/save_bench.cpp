@@ -38,7 +38,11 @@ struct FullSave {
 
 void BM_SaveGame(benchmark::State& state) {
   FullSave s;
-  for (auto _ : state) benchmark::DoNotOptimize(quorvel::Scr_SaveGame(s.world));
+  // The whole save: the hand-over and the writer's write, waited for.
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(quorvel::Scr_SaveGame(s.world));
+    quorvel::waitForSaveWrites(s.world);
+  }
   state.counters["keys"] = static_cast<double>(quorvel::saveGame(s.world).size());
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include "game/app/level_replay.h"
 #include "game/app/room_start.h"
 #include "game/core/globals.h"
+#include "game/core/save_file.h"
 #include "game/core/save_keys.h"
 #include "game/core/text.h"
 
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     world.log().info("replay.on", "REPLAY: the level rooms play their recordings from " + options.replayDir);
   }
   const int code = app.run(world);
+  // The last save reaches the disk before the game goes.
+  quorvel::waitForSaveWrites(world);
   world.setInputSource(nullptr);
   return code;
 }

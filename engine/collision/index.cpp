@@ -156,8 +156,16 @@ void Index::insert(int slot, const Place& pl) {
   const BBox& b = e.shape.box;
   Item it{b.left, b.top, b.right, b.bottom, e.kind, static_cast<std::uint32_t>(slot),
           e.shape.type == Shape::Type::Box, e.inst};
+  Entry& me = entries_[static_cast<std::size_t>(slot)];
+  me.at.clear();
   for (int y = pl.c0y; y <= pl.c1y; ++y)
-    for (int x = pl.c0x; x <= pl.c1x; ++x) cells_[static_cast<std::size_t>(y) * cols_ + x].push_back(it);
+    for (int x = pl.c0x; x <= pl.c1x; ++x) {
+      Cell& c = cells_[static_cast<std::size_t>(y) * cols_ + x];
+      auto g = std::find_if(c.begin(), c.end(), [&](const Group& gr) { return gr.kind == me.kind; });
+      if (g == c.end()) g = c.insert(c.end(), Group{me.kind, {}});
+      me.at.push_back(Entry::At{static_cast<std::uint32_t>(g - c.begin()), static_cast<std::uint32_t>(g->items.size())});
+      g->items.push_back(it);
+    }
 }
 
 void Index::erase(int slot, const Place& pl) {
@@ -170,16 +178,22 @@ void Index::erase(int slot, const Place& pl) {
     return;
   }
   if (pl.where != Place::Where::Cells) return;
+  Entry& e = entries_[static_cast<std::size_t>(slot)];
+  std::size_t n = 0;
   for (int y = pl.c0y; y <= pl.c1y; ++y)
-    for (int x = pl.c0x; x <= pl.c1x; ++x) {
-      auto& c = cells_[static_cast<std::size_t>(y) * cols_ + x];
-      for (std::size_t k = 0; k < c.size(); ++k)
-        if (static_cast<int>(c[k].slot) == slot) {
-          c[k] = c.back();
-          c.pop_back();
-          break;
-        }
+    for (int x = pl.c0x; x <= pl.c1x; ++x, ++n) {
+      const Entry::At at = e.at[n];
+      std::vector<Item>& items = cells_[static_cast<std::size_t>(y) * cols_ + x][at.group].items;
+      // The last item of the group fills the gap; its entry learns its new place in this cell.
+      const Item moved = items.back();
+      items.pop_back();
+      if (static_cast<int>(moved.slot) == slot) continue;
+      items[at.item] = moved;
+      Entry& m = entries_[moved.slot];
+      const int mw = m.place.c1x - m.place.c0x + 1;
+      m.at[static_cast<std::size_t>((y - m.place.c0y) * mw + (x - m.place.c0x))].item = at.item;
     }
+  e.at.clear();
 }
 
 void Index::update(int slot) {
@@ -208,14 +222,14 @@ void Index::update(int slot) {
   const bool isBox = s.type == Shape::Type::Box;
   if (pl == e.place && pl.where == Place::Where::Cells && (!sameBox || isBox != (e.shape.type == Shape::Type::Box))) {
     // Same cells: refresh the copies in place.
+    std::size_t n = 0;
     for (int y = pl.c0y; y <= pl.c1y; ++y)
-      for (int x = pl.c0x; x <= pl.c1x; ++x)
-        for (Item& it : cells_[static_cast<std::size_t>(y) * cols_ + x])
-          if (static_cast<int>(it.slot) == slot) {
-            it.left = nb.left, it.top = nb.top, it.right = nb.right, it.bottom = nb.bottom;
-            it.isBox = isBox;
-            break;
-          }
+      for (int x = pl.c0x; x <= pl.c1x; ++x, ++n) {
+        const Entry::At at = e.at[n];
+        Item& it = cells_[static_cast<std::size_t>(y) * cols_ + x][at.group].items[at.item];
+        it.left = nb.left, it.top = nb.top, it.right = nb.right, it.bottom = nb.bottom;
+        it.isBox = isBox;
+      }
     e.shape = s;
     return;
   }
@@ -315,9 +329,12 @@ void Index::scan(const Probe& p, F&& onHit) {
   if (pl.where != Place::Where::Out) {
     for (int y = pl.c0y; y <= pl.c1y; ++y)
       for (int x = pl.c0x; x <= pl.c1x; ++x)
-        for (const Item& it : cells_[static_cast<std::size_t>(y) * cols_ + x]) {
-          BBox b{it.left, it.top, it.right, it.bottom, false};
-          if (consider(b, it.kind, it.inst, static_cast<int>(it.slot), it.isBox)) return;
+        for (const Group& g : cells_[static_cast<std::size_t>(y) * cols_ + x]) {
+          if (f && !f[g.kind]) continue;
+          for (const Item& it : g.items) {
+            BBox b{it.left, it.top, it.right, it.bottom, false};
+            if (consider(b, it.kind, it.inst, static_cast<int>(it.slot), it.isBox)) return;
+          }
         }
   }
   for (int slot : large_)

@@ -70,6 +70,12 @@ class Index final : public SpatialSystem {
     int frame = 0;
     double xscale = 1, yscale = 1;
     double left = 0, top = 0, right = 0, bottom = 0;
+    // Where its items stand, one per cell of its place in row order: a mover is found in a
+    // crowded cell without a search.
+    struct At {
+      std::uint32_t group = 0, item = 0;
+    };
+    std::vector<At> at;
   };
   // A mask's entry in one cell: what a question needs to pass over it without opening the entry.
   struct Item {
@@ -79,6 +85,14 @@ class Index final : public SpatialSystem {
     std::uint32_t isBox : 1;  // the mask is its box
     Instance* inst;
   };
+  // A cell's items of one kind. A question about a kind passes over the groups of other kinds
+  // without reading their items: where many instances of one kind crowd (packed turrets, a cloud
+  // of sparks) a question about another kind does not pay for each of them.
+  struct Group {
+    KindId kind = kNoKind;
+    std::vector<Item> items;
+  };
+  using Cell = std::vector<Group>;
 
   int slotOf(const Instance& i) const;
   void flush();
@@ -97,7 +111,7 @@ class Index final : public SpatialSystem {
   int shift_ = 5;
   int originX_ = 0, originY_ = 0, cols_ = 0, rows_ = 0;
   int builtW_ = -1, builtH_ = -1;
-  std::vector<std::vector<Item>> cells_;
+  std::vector<Cell> cells_;
   std::vector<int> large_;  // slots of masks too big for the cells
   std::vector<Entry> entries_;
   std::vector<int> free_;

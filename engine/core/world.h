@@ -223,6 +223,9 @@ class World {
   void setFrameEndHook(std::function<void(World&)> hook) { frameEndHook_ = std::move(hook); }
   // A room that is not defined yet can be loaded on demand (the map loader installs this).
   void setRoomProvider(std::function<const RoomDef*(World&, std::string_view)> p) { rooms_.setProvider(std::move(p)); }
+  // Has the provider load a room now, ahead of a change to it, so the frame that enters it does
+  // not read and parse its file; false when there is no such room. Nothing else changes.
+  bool preloadRoom(std::string_view name) { return rooms_.lookup(*this, name) != nullptr; }
   // Asks for a room change at the end of this frame. A missing room is an error in the log and
   // no change (false).
   bool gotoRoom(std::string_view name);

@@ -141,7 +141,13 @@ bool App::open(Log& log) {
   // Below half the port the HUD's and menus' text would no longer read.
   SDL_SetWindowMinimumSize(window_, gfx::kPortWidth / 2, gfx::kPortHeight / 2);
   if (!opt_.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdlRenderer_) {
+    // The software renderer draws into the window's surface. SDL would put that surface on the
+    // screen through a GL texture when it can, which on a machine without a graphics card costs
+    // several times the drawing itself; the window system's own shared-memory picture is direct.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (!sdlRenderer_) {
     log.error("window.no_renderer", std::string("ENGINE: no renderer: ") + SDL_GetError());
     return false;

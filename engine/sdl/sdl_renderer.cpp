@@ -48,7 +48,7 @@ SDL_Rect SdlRenderer::letterbox() const {
 bool SdlRenderer::readPort(std::vector<std::uint32_t>& out) {
   if (!port_) return false;
   SDL_Texture* keep = SDL_GetRenderTarget(r_);
-  SDL_SetRenderTarget(r_, port_);
+  SDL_SetRenderTarget(r_, portTarget());
   out.assign(static_cast<std::size_t>(kPortWidth) * kPortHeight, 0);
   const bool ok =
       SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kPortWidth * 4) == 0;
@@ -72,16 +72,20 @@ void SdlRenderer::useColour(int colour, double alpha) {
 
 void SdlRenderer::onBeginFrame(int /*background*/) {
   ++frameNo_;
-  passTarget_ = port_;
+  // An output of the port's own size takes the frame directly: putting a finished port into it
+  // would be one more full copy (and a clear) of 1280x720 pixels every frame for the same picture.
+  int w = 0, h = 0;
+  direct_ = present_ && SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w == kPortWidth && h == kPortHeight;
+  passTarget_ = portTarget();
   passOffX_ = passOffY_ = 0;
-  useTarget(port_, 0, 0);
+  useTarget(passTarget_, 0, 0);
   portFresh_ = false;
 }
 
 void SdlRenderer::clearPort() {
   const int bg = background();
   SDL_Texture* keep = SDL_GetRenderTarget(r_);
-  SDL_SetRenderTarget(r_, port_);
+  SDL_SetRenderTarget(r_, portTarget());
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, static_cast<Uint8>(gfx::colourRed(bg)), static_cast<Uint8>(gfx::colourGreen(bg)),
                          static_cast<Uint8>(gfx::colourBlue(bg)), 255);
@@ -98,9 +102,9 @@ void SdlRenderer::onBeginRoomPass() {
                       v.portX + v.portW >= kPortWidth && v.portY + v.portH >= kPortHeight;
   if (!covers) clearPort();
   if (!viewActive_) {
-    passTarget_ = port_;
+    passTarget_ = portTarget();
     passOffX_ = passOffY_ = 0;
-    useTarget(port_, 0, 0);
+    useTarget(passTarget_, 0, 0);
     return;
   }
   const int w = static_cast<int>(std::lround(v.w)), h = static_cast<int>(std::lround(v.h));
@@ -112,8 +116,8 @@ void SdlRenderer::onBeginRoomPass() {
     if (!viewTex_) {
       if (log()) log()->error("gfx.view_texture", std::string("GFX: no view texture: ") + SDL_GetError());
       viewActive_ = false;
-      passTarget_ = port_;
-      useTarget(port_, 0, 0);
+      passTarget_ = portTarget();
+      useTarget(passTarget_, 0, 0);
       return;
     }
   }
@@ -131,7 +135,7 @@ void SdlRenderer::onBeginRoomPass() {
 void SdlRenderer::onEndRoomPass() {
   if (!viewActive_) return;
   const View& v = passView();
-  useTarget(port_, 0, 0);
+  useTarget(portTarget(), 0, 0);
   SDL_SetTextureBlendMode(viewTex_, SDL_BLENDMODE_NONE);
   const SDL_FRect dst{static_cast<float>(v.portX), static_cast<float>(v.portY), static_cast<float>(v.portW),
                       static_cast<float>(v.portH)};
@@ -141,20 +145,24 @@ void SdlRenderer::onEndRoomPass() {
   SDL_SetTextureBlendMode(viewTex_, SDL_BLENDMODE_BLEND);
   portFresh_ = true;
   viewActive_ = false;
-  passTarget_ = port_;
+  passTarget_ = portTarget();
   passOffX_ = passOffY_ = 0;
 }
 
 void SdlRenderer::onBeginGuiPass() {
   if (!portFresh_) clearPort();
-  passTarget_ = port_;
+  passTarget_ = portTarget();
   passOffX_ = passOffY_ = 0;
-  useTarget(port_, 0, 0);
+  useTarget(passTarget_, 0, 0);
 }
 
 void SdlRenderer::onEndFrame() {
   if (!portFresh_) clearPort();
   if (!present_ || !port_) return;
+  if (direct_) {
+    SDL_SetRenderTarget(r_, nullptr);
+    return;
+  }
   SDL_SetRenderTarget(r_, nullptr);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -213,10 +221,19 @@ void SdlRenderer::doCopyFrame(gfx::SurfaceId s) {
   const int w = std::min(it->second.w, kPortWidth), h = std::min(it->second.h, kPortHeight);
   const SDL_Rect part{0, 0, w, h};
   // The port so far, then (during a room pass through a view) the view's picture laid into its
-  // port rectangle as it will be at the end of the pass.
-  SDL_SetTextureBlendMode(port_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r_, port_, &part, &part);
-  SDL_SetTextureBlendMode(port_, SDL_BLENDMODE_BLEND);
+  // port rectangle as it will be at the end of the pass. A port that is the output itself is read
+  // back: a renderer cannot copy from its output as from a texture.
+  if (direct_) {
+    copyPixels_.resize(static_cast<std::size_t>(w) * h);
+    SDL_SetRenderTarget(r_, nullptr);
+    if (SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, copyPixels_.data(), w * 4) == 0)
+      SDL_UpdateTexture(dstTex, &part, copyPixels_.data(), w * 4);
+    SDL_SetRenderTarget(r_, dstTex);
+  } else {
+    SDL_SetTextureBlendMode(port_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, port_, &part, &part);
+    SDL_SetTextureBlendMode(port_, SDL_BLENDMODE_BLEND);
+  }
   if (viewActive_ && pass() == gfx::Pass::Room) {
     const View& v = passView();
     const SDL_FRect dst{static_cast<float>(v.portX), static_cast<float>(v.portY), static_cast<float>(v.portW),

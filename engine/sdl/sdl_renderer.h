@@ -1,9 +1,10 @@
 #pragma once
-// The SDL2 drawing backend. A frame is drawn into a 1280x720 port texture: the room pass into a
-// texture of view 0's size (or straight into the port when the view is off), which is then laid
-// into the view's port rectangle, scaled and turned by the view's angle; the interface layer is
-// drawn over it. The port is finally put letterboxed into the renderer's output (a window, or the
-// surface of a software renderer).
+// The SDL2 drawing backend. A frame is drawn into a 1280x720 port: the room pass into a texture
+// of view 0's size (or straight into the port when the view is off), which is then laid into the
+// view's port rectangle, scaled and turned by the view's angle; the interface layer is drawn over
+// it. An output of the port's size (a window at its first size) is the port itself; otherwise the
+// port is a texture, finally put letterboxed into the renderer's output (a window, or the surface
+// of a software renderer).
 #include <SDL.h>
 
 #include <cstdint>
@@ -97,6 +98,11 @@ class SdlRenderer : public gfx::Renderer {
   std::vector<SDL_Vertex> verts_;
   bool software_ = false;
   bool portFresh_ = false;  // the port holds nothing of the last frame
+  // Whether the output itself serves as the port this frame (it is the port's size and the
+  // frame is presented), so the port texture is skipped.
+  bool direct_ = false;
+  std::vector<std::uint32_t> copyPixels_;  // the output read back for a frame copy
+  SDL_Texture* portTarget() const { return direct_ ? nullptr : port_; }
   void clearPort();
   std::unordered_map<VariantKey, Variant, VariantHash> variants_;
   std::size_t variantPixels_ = 0;

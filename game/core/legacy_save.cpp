@@ -89,7 +89,8 @@ void Scr_UpdateSaveFile(engine::World& w, engine::ValueMap old) {
                   " values were missing from the older save; they take their defaults.");
 
   Scr_Saving_AddNewVars(w);
-  const bool saved = Scr_SaveGame(w).written;
+  // The older file may go only once the upgrade is on disk: this one save waits for its write.
+  const bool saved = Scr_SaveGame(w) && waitForSaveWrites(w);
   old.clear();
   if (saved)
     w.log().info("SAVING SYSTEM: El archivo de guardado fue atualizado con exito.");

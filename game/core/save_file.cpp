@@ -33,6 +33,15 @@ int uploadCloudCopy(engine::World& w, const std::string& saveText) {
   return gs.cloudStringSave(saveText, kCloudSaveDescription);
 }
 
+// Puts the writer's failed writes in the log, here on the frame's thread; true when there were none.
+bool reportFailedWrites(engine::World& w, SaveFileState& st) {
+  if (!st.writer) return true;
+  const auto failures = st.writer->takeFailures();
+  for (const SaveWriter::Failure& f : failures)
+    w.log().error("save.write_failed", logText("could not write the save file " + f.path + ": " + f.error));
+  return failures.empty();
+}
+
 }  // namespace
 
 std::string insertFiller(std::string_view mapText, engine::Rng& rng, int group, int interval) {
@@ -83,11 +92,15 @@ std::optional<engine::ValueMap> readSaveText(std::string_view content, std::stri
 
 std::string saveFilePath(engine::World& w) { return engine::files::join(globals(w).saveDir, kSaveFileName); }
 
-bool saveFileExists(engine::World& w) { return engine::files::exists(saveFilePath(w)); }
+bool saveFileExists(engine::World& w) {
+  waitForSaveWrites(w);
+  return engine::files::exists(saveFilePath(w));
+}
 
 std::string saveBackupPath(engine::World& w) { return engine::files::join(globals(w).saveDir, kSaveBackupName); }
 
 bool moveSaveFileAside(engine::World& w, std::string* error) {
+  waitForSaveWrites(w);
   return engine::files::moveAside(saveFilePath(w), saveBackupPath(w), error);
 }
 
@@ -98,6 +111,7 @@ void holdSaves(engine::World& w, std::string reason) {
 }
 
 bool deleteSaveFile(engine::World& w, std::string* error) {
+  waitForSaveWrites(w);
   if (!engine::files::remove(saveFilePath(w), error)) return false;
   saveFileState(w).writeHeld = false;
   saveFileState(w).holdReason.clear();
@@ -117,16 +131,25 @@ SaveResult Scr_SaveGame(engine::World& w) {
                                          st.holdReason + ")."));
     return out;
   }
-  std::string err;
-  out.written = engine::files::writeWholeAtomic(saveFilePath(w), saveText, &err);
-  if (!out.written)
-    w.log().error("save.write_failed", logText("could not write the save file " + saveFilePath(w) + ": " + err));
+  // The disk write leaves the frame: the writer's thread takes a copy of the text.
+  reportFailedWrites(w, st);
+  if (!st.writer) st.writer = std::make_shared<SaveWriter>();
+  st.writer->hand(saveFilePath(w), saveText);
+  out.queued = true;
   out.cloudRequest = uploadCloudCopy(w, saveText);
   if (out.cloudRequest != -1) st.cloudSaveRequest = out.cloudRequest;
   return out;
 }
 
+bool waitForSaveWrites(engine::World& w) {
+  SaveFileState& st = saveFileState(w);
+  if (!st.writer) return true;
+  st.writer->wait();
+  return reportFailedWrites(w, st);
+}
+
 LoadResult Scr_LoadGame(engine::World& w) {
+  waitForSaveWrites(w);
   SaveFileState& st = saveFileState(w);
   st.writeHeld = false;
   st.holdReason.clear();

@@ -1,6 +1,8 @@
 #pragma once
 // The save file: the whole save map as one line of text with filler characters woven in, in the
-// platform's save area, written atomically at every save and read at start-up.
+// platform's save area, written atomically at every save (by the save writer's thread, off the
+// frame) and read at start-up.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "engine/base/rng.h"
 #include "engine/base/value.h"
 #include "engine/core/world.h"
+#include "game/core/save_writer.h"
 
 namespace quorvel {
 
@@ -40,6 +43,7 @@ std::string saveFilePath(engine::World& w);
 bool saveFileExists(engine::World& w);
 // The backup's path beside the save file.
 std::string saveBackupPath(engine::World& w);
+// The file operations below wait for the save writer first, so they see the last save made.
 // Moves the save file to the backup name, replacing an earlier backup. False and why when the
 // file could not be moved (it is then where it was).
 bool moveSaveFileAside(engine::World& w, std::string* error = nullptr);
@@ -50,19 +54,25 @@ void holdSaves(engine::World& w, std::string reason);
 // not be read (it is gone now).
 bool deleteSaveFile(engine::World& w, std::string* error = nullptr);
 
-// What a save did: whether the file was written, and the request id of the cloud upload it
-// started (-1 when it uploaded nothing). Tests as true when the file was written.
+// What a save did: whether the text went to the save writer (false while saves are held), and
+// the request id of the cloud upload it started (-1 when it uploaded nothing). Tests as true when
+// the text was handed over; waitForSaveWrites tells whether it reached the disk.
 struct SaveResult {
-  bool written = false;
+  bool queued = false;
   int cloudRequest = -1;
-  explicit operator bool() const { return written; }
+  explicit operator bool() const { return queued; }
 };
 
-// Stamps the map, writes it whole to the save file and, on Android while signed in to the game
-// services and while the session is open (the game-wide controller that follows the answers
-// exists), uploads the same text as the cloud copy; its request id is answered and kept as
-// SaveFileState::cloudSaveRequest. A failed write leaves the earlier file as it was.
+// Stamps the map, hands its text to the save writer, which writes it whole to the save file off
+// the frame, and, on Android while signed in to the game services and while the session is open
+// (the game-wide controller that follows the answers exists), uploads the same text as the cloud
+// copy; its request id is answered and kept as SaveFileState::cloudSaveRequest. A failed write
+// leaves the earlier file as it was and is reported in the log at the next save or wait.
 SaveResult Scr_SaveGame(engine::World& w);
+// Waits until the save writer has written every text handed to it; reports the failed writes
+// in the log and answers whether none failed since the last wait. Quitting calls it; so do tests
+// before they read the file.
+bool waitForSaveWrites(engine::World& w);
 
 enum class LoadResult {
   Loaded,      // the file's keys were added to the save map
@@ -85,6 +95,9 @@ struct SaveFileState {
   // The request id of the latest cloud upload whose answer has not come (`cloud_save_id` in the
   // game-wide controller's field table), or -1.
   int cloudSaveRequest = -1;
+  // The writer that puts the texts on disk; made at the first save, and on going (with the
+  // world) it finishes its last write.
+  std::shared_ptr<SaveWriter> writer;
 };
 SaveFileState& saveFileState(engine::World& w);
 

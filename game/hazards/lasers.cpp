@@ -1,5 +1,6 @@
 #include "game/hazards/lasers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,7 +86,7 @@ void Obj_Laser::onDraw() {
   if (tracking) {
     const engine::SoundId s = w.assets().sound(kSndLaser);
     if (s != engine::kNoSound && !w.audio().isPlaying(s)) playHazardSound(w, kSndLaser);
-    const double len = castRay();
+    const double len = castRay(robot);
     rayCast_ = true;
     rayEndX_ = x + engine::lengthdirX(len, LaserDirection);
     rayEndY_ = y + engine::lengthdirY(len, LaserDirection);
@@ -101,21 +102,46 @@ void Obj_Laser::onDraw() {
   image_angle = direction();
 }
 
-double Obj_Laser::castRay() {
+double Obj_Laser::castRay(oParAvatar* robot) {
   engine::World& w = world();
+  if (solidKind_ == engine::kNoKind) {
+    solidKind_ = w.kinds().id<oParSolid>();
+    clearKind_ = w.kinds().id<oBlockTransparent>();
+    spikeKind_ = w.kinds().id<Obj_Pinchos>();
+  }
   const double dir = LaserDirection;
   // The last sample point lies below max_length; gather what the ray's span holds once.
   double last = 0;
   while (last + kRayStep < max_length) last += kRayStep;
-  const double ex = x + engine::lengthdirX(last, dir), ey = y + engine::lengthdirY(last, dir);
-  const auto solids = boxesIn(w, x, y, ex, ey, w.kinds().id<oParSolid>(), this);
-  const auto clear = boxesIn(w, x, y, ex, ey, w.kinds().id<oBlockTransparent>(), this);
-  const auto spikes = boxesIn(w, x, y, ex, ey, w.kinds().id<Obj_Pinchos>(), this);
-  oParAvatar* robot = nearestAvatar(w, x, y);
+  // The sample points, worked out as lengthdirX/Y would, with the sine and cosine taken once.
+  const double c = engine::dcos(dir), sn = engine::dsin(dir), ox = x, oy = y;
+  const auto sampleX = [&](double l) { return ox + l * c; };
+  const auto sampleY = [&](double l) { return oy + -l * sn; };
+  const double ex = sampleX(last), ey = sampleY(last);
+  // The samples run straight from the first to the last, so a box off the pixels those two span
+  // holds none of them: only the boxes that meet the span are tried at every sample, and a ray
+  // with none (the common case in open air) needs no walk at all.
+  const engine::BBox span{static_cast<int>(std::floor(std::min(ox, ex))), static_cast<int>(std::floor(std::min(oy, ey))),
+                          static_cast<int>(std::floor(std::max(ox, ex))), static_cast<int>(std::floor(std::max(oy, ey))),
+                          false};
+  const auto meetsSpan = [&](const engine::BBox& b) {
+    return !b.none && b.left <= span.right && b.right >= span.left && b.top <= span.bottom && b.bottom >= span.top;
+  };
+  auto inSpan = [&](engine::KindId k) {
+    auto boxes = boxesIn(w, x, y, ex, ey, k, this);
+    std::erase_if(boxes, [&](const engine::BBox& b) { return !meetsSpan(b); });
+    return boxes;
+  };
+  const auto solids = inSpan(solidKind_);
+  const auto spikes = inSpan(spikeKind_);
   const engine::BBox robotBox = robot ? w.bbox(*robot) : engine::BBox{};
+  const bool robotInSpan = robot && robot->alive() && meetsSpan(robotBox);
+  if (solids.empty() && spikes.empty() && !robotInSpan) return last;
+  // Transparent blocks matter only where they cover a solid.
+  const auto clear = solids.empty() ? std::vector<engine::BBox>{} : inSpan(clearKind_);
 
   for (double l = 0; l < max_length; l += kRayStep) {
-    const double px = x + engine::lengthdirX(l, dir), py = y + engine::lengthdirY(l, dir);
+    const double px = sampleX(l), py = sampleY(l);
     if ((anyHolds(solids, px, py) && !anyHolds(clear, px, py)) || anyHolds(spikes, px, py)) {
       auto& g = w.gfx();
       g.setColour(kLaserRed);
@@ -128,7 +154,7 @@ double Obj_Laser::castRay() {
       }
       return l;
     }
-    if (robot && robot->alive() && boxHolds(robotBox, px, py)) {
+    if (robotInSpan && boxHolds(robotBox, px, py)) {
       Scr_CrushKill(w, *robot, kLaserBlood);
       return l;
     }

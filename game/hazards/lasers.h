@@ -25,6 +25,9 @@
 
 namespace quorvel {
 
+class oPlayer;
+class oParAvatar;
+
 class Obj_Laser : public engine::Instance {
  public:
   static constexpr double kTurnRate = 3.8;     // degrees a frame at most
@@ -52,10 +55,13 @@ class Obj_Laser : public engine::Instance {
   double LaserDirection = 0;  // degrees: the aim of the start of this frame
 
  private:
-  // Casts the ray along LaserDirection; answers how far it went (px from the turret).
-  double castRay();
+  // Casts the ray along LaserDirection; answers how far it went (px from the turret). `robot`
+  // is the living robot of this frame.
+  double castRay(oParAvatar* robot);
 
   double rayEndX_ = 0, rayEndY_ = 0;
+  // The kinds the ray meets, looked up once (every ray of every frame asks for them).
+  engine::KindId solidKind_ = engine::kNoKind, clearKind_ = engine::kNoKind, spikeKind_ = engine::kNoKind;
   bool rayCast_ = false;
 };
 

@@ -202,6 +202,14 @@ double Obj_Controller::timeTaken() {
 
 void Obj_Controller::onStep() {
   engine::World& w = world();
+  if (!nextLevelRead_) {
+    // The level's first frame reads the next level's room, so the door frame, which already
+    // saves and changes rooms, does not read and parse a file too.
+    nextLevelRead_ = true;
+    const std::string room = w.roomName();
+    const std::string next = w.nextRoomName(room);
+    if (room != kLastLevelRoom && parseLevelRoomName(room) && parseLevelRoomName(next)) w.preloadRoom(next);
+  }
   const engine::View& v = w.view();
   if (std::abs(v.x - LastcamX) >= kViewTrigger || std::abs(v.y - LastcamY) >= kViewTrigger) {
     ActivateAroundView();

@@ -118,6 +118,7 @@ class Obj_Controller : public engine::Instance {
   void drawHud();
   void drawMessages();
   bool started_ = false;
+  bool nextLevelRead_ = false;  // the room the door leads to has been read ahead
   std::vector<engine::KindId> alwaysActive_;  // kAlwaysActiveKinds as registered, resolved once
 };
 

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gfx/placeholder.h"
@@ -145,27 +147,46 @@ TEST(SdlRenderer, TintAndAlphaMultiplyTheArt) {
   EXPECT_EQ(s.at(46, 26), opaque(0));
 }
 
+// An output of the port's size is drawn into directly and read back for the copy; any other
+// output gets the port texture. The copy is the same picture either way.
 TEST(SdlRenderer, TheFrameCopyMirroredAtHalfScaleCoversTheView) {
-  SoftWorld s;
-  const int red = engine::gfx::kRed;
-  engine::gfx::SurfaceId surf = engine::gfx::kNoSurface;
-  s.frame(
-      view(0, 0, 640, 360),
-      [&](auto& g) {
-        surf = g.createSurface(kPortWidth, kPortHeight);
-        g.setColour(red);
-        g.drawRectangle(10, 10, 49, 49, false);
-        g.copyFrameToSurface(surf);
-        g.drawSurfaceExt(surf, 640, 0, -0.5, 0.5, 0, engine::gfx::kWhite, 1);
-      },
-      [](auto&) {});
-  ASSERT_TRUE(s.w.gfx().surfaceExists(surf));
-  // The mirrored picture covers the whole view: the square now shows at room 590..629 (port
-  // 1180..1259) and its own place shows the mirror of the empty right side.
-  EXPECT_EQ(s.at(1220, 60), opaque(red));
-  EXPECT_EQ(s.at(1182, 22), opaque(red));
-  EXPECT_EQ(s.at(1176, 60), opaque(0));
-  EXPECT_EQ(s.at(60, 60), opaque(0));
+  for (const auto& [outW, outH] : {std::pair{kPortWidth, kPortHeight}, std::pair{1000, 1000}}) {
+    SCOPED_TRACE(std::to_string(outW) + "x" + std::to_string(outH));
+    SoftWorld s(outW, outH);
+    const int red = engine::gfx::kRed;
+    engine::gfx::SurfaceId surf = engine::gfx::kNoSurface;
+    s.frame(
+        view(0, 0, 640, 360),
+        [&](auto& g) {
+          surf = g.createSurface(kPortWidth, kPortHeight);
+          g.setColour(red);
+          g.drawRectangle(10, 10, 49, 49, false);
+          g.copyFrameToSurface(surf);
+          g.drawSurfaceExt(surf, 640, 0, -0.5, 0.5, 0, engine::gfx::kWhite, 1);
+        },
+        [](auto&) {});
+    ASSERT_TRUE(s.w.gfx().surfaceExists(surf));
+    // The mirrored picture covers the whole view: the square now shows at room 590..629 (port
+    // 1180..1259) and its own place shows the mirror of the empty right side.
+    EXPECT_EQ(s.at(1220, 60), opaque(red));
+    EXPECT_EQ(s.at(1182, 22), opaque(red));
+    EXPECT_EQ(s.at(1176, 60), opaque(0));
+    EXPECT_EQ(s.at(60, 60), opaque(0));
+    // In the interface pass the copy holds the finished room picture.
+    s.frame(
+        view(0, 0, 640, 360),
+        [&](auto& g) {
+          g.setColour(red);
+          g.drawRectangle(10, 10, 49, 49, false);
+        },
+        [&](auto& g) {
+          g.copyFrameToSurface(surf);
+          g.drawSurfaceExt(surf, 640, 0, 0.5, 0.5, 0, engine::gfx::kWhite, 1);
+        });
+    EXPECT_EQ(s.at(640 + 20, 20), opaque(red));
+    EXPECT_EQ(s.at(640 + 60, 60), opaque(0));
+    EXPECT_EQ(s.at(40, 40), opaque(red));
+  }
 }
 
 TEST(SdlRenderer, TextShapesAndTheRingDrawInTheirColours) {

@@ -68,7 +68,8 @@ TEST(RoomOnItsOwn, ASaveTriedLaterIsHeldAndLeavesTheFileAlone) {
   quorvel::startOnItsOwn(w, {});
   w.start();
   w.step();
-  EXPECT_FALSE(quorvel::Scr_SaveGame(w).written);
+  EXPECT_FALSE(quorvel::Scr_SaveGame(w).queued);
+  quorvel::waitForSaveWrites(w);
   EXPECT_EQ(w.log().countCode("save.held"), 1u);
   EXPECT_EQ(engine::files::readWhole(quorvel::saveFilePath(w)).data, before);
 }

@@ -147,6 +147,7 @@ TEST(LegacySave, OlderValuesPassOverAsTheyAreAndMissingOnesTakeDefaults) {
   old.set("SP_Story_Medals_C1_Lvl2", 3.0);       // of another type
   old.set("SP_Story_BestTime_C1_Lvl2", "fast");  // of another type
   quorvel::Scr_UpdateSaveFile(w, old);
+  quorvel::waitForSaveWrites(w);
   for (const ValueMap& m : {saveGame(w), *quorvel::readSaveText(engine::files::readWhole(w.savePath()).data)}) {
     EXPECT_EQ(m.size(), 1230u);
     EXPECT_EQ(m.stringOr("Sys_MusicVol", ""), "loud");

@@ -1,5 +1,6 @@
-// A save must survive being killed at any instant: a child process saves in a loop and is killed
-// at random moments; every time, the file left behind loads, either the old one or the new one.
+// A save must survive being killed at any instant: a child process saves in a loop (its writer
+// thread writing one text after another) and is killed at random moments; every time, the file
+// left behind loads, either the old one or a newer one.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,6 +40,7 @@ TEST(SaveCrashSafety, KilledWhileSavingLeavesALoadableFile) {
   SaveWorld w;
   quorvel::saveGame(w).set("Config_LANMultiplayer_ProfileName", "");
   quorvel::Scr_Saving_ResetAll(w);
+  ASSERT_TRUE(quorvel::waitForSaveWrites(w)) << "the first file is there before a child reads it";
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> waitMicros(0, 15000);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

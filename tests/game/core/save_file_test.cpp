@@ -99,6 +99,7 @@ TEST(SaveFile, SaveThenLoadGivesAnEqualMap) {
     m.set("SP_Story_Medals_C2_Lvl3", "Silver");
     m.set("Config_LANMultiplayer_ProfileName", std::string("Ñandú \"quoted\"\nline"));
     ASSERT_TRUE(quorvel::Scr_SaveGame(w));
+    ASSERT_TRUE(quorvel::waitForSaveWrites(w));
     const std::string content = readFile(w.savePath());
     EXPECT_EQ(content.find('\n'), std::string::npos) << "one line, no line break after it";
     EXPECT_FALSE(ValueMap::fromText(content)) << "the filler makes it no plain map text";
@@ -115,6 +116,7 @@ TEST(SaveFile, TwoSavesDifferButLoadEqual) {
   quorvel::Scr_Saving_ResetAll(w);
   const double stamp = saveGame(w).numberOr("Sys_CurrentDate", 0);
   ASSERT_TRUE(quorvel::Scr_SaveGame(w));
+  ASSERT_TRUE(quorvel::waitForSaveWrites(w));
   const std::string first = readFile(w.savePath());
   // Same stamp both times, so only the filler can differ.
   saveGame(w).set("Sys_CurrentDate", stamp);
@@ -124,6 +126,7 @@ TEST(SaveFile, TwoSavesDifferButLoadEqual) {
   EXPECT_EQ(*quorvel::readSaveText(firstText), *quorvel::readSaveText(secondText));
 
   ASSERT_TRUE(quorvel::Scr_SaveGame(w));
+  ASSERT_TRUE(quorvel::waitForSaveWrites(w));
   const std::string second = readFile(w.savePath());
   EXPECT_NE(first, second) << "every save rewrites the whole file with fresh filler";
   auto a = quorvel::readSaveText(first), b = quorvel::readSaveText(second);
@@ -213,17 +216,21 @@ TEST(SaveFile, UnreadableFileIsKeptAndNotOverwritten) {
 TEST(SaveFile, FailedWriteIsLoggedAndKeepsTheOldFile) {
   SaveWorld w;
   quorvel::Scr_Saving_ResetAll(w);
+  ASSERT_TRUE(quorvel::waitForSaveWrites(w));
   const std::string before = readFile(w.savePath());
   std::filesystem::create_directory(engine::files::tempPathFor(w.savePath()));
   saveGame(w).set("Data_Screws", 50.0);
-  EXPECT_FALSE(quorvel::Scr_SaveGame(w));
+  EXPECT_TRUE(quorvel::Scr_SaveGame(w)) << "handed to the writer";
+  EXPECT_FALSE(quorvel::waitForSaveWrites(w));
   EXPECT_TRUE(w.log().contains("SAVING SYSTEM: could not write the save file"));
   EXPECT_EQ(readFile(w.savePath()), before);
   EXPECT_EQ(saveGame(w).numberOr("Data_Screws", 0), 50) << "the map in memory is untouched";
 
   SaveWorld nowhere;
   quorvel::globals(nowhere).saveDir = nowhere.dir.file("missing/folder");
-  EXPECT_FALSE(quorvel::Scr_SaveGame(nowhere));
+  quorvel::Scr_SaveGame(nowhere);
+  EXPECT_FALSE(quorvel::waitForSaveWrites(nowhere));
+  EXPECT_TRUE(quorvel::waitForSaveWrites(nowhere)) << "a failure is reported once";
 }
 
 // The cloud copy goes up only on Android, with the network, the services available, the player
@@ -258,6 +265,7 @@ TEST(SaveFile, CloudUploadConditions) {
       continue;
     }
     ASSERT_EQ(gs.cloudSaves.size(), 2u) << "every save uploads again";
+    ASSERT_TRUE(quorvel::waitForSaveWrites(w));
     EXPECT_EQ(gs.cloudSaves.back().text, readFile(w.savePath()));
     EXPECT_EQ(gs.cloudSaves.back().description, "Quorvel Android save game");
     EXPECT_EQ(last.cloudRequest, gs.cloudSaves.back().requestId);

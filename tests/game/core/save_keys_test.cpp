@@ -95,6 +95,7 @@ TEST(SaveKeys, ResetKeepsForeignKeysAndSavesTwice) {
   // Once through Scr_Saving_AddNewVars and once more at the end; each save uploads on Android.
   ASSERT_EQ(w.services().cloudSaves.size(), 2u);
   EXPECT_EQ(quorvel::saveFileState(w).cloudSaveRequest, w.services().cloudSaves.back().requestId);
+  EXPECT_TRUE(quorvel::waitForSaveWrites(w));
   EXPECT_TRUE(engine::files::exists(w.savePath()));
 }
 

@@ -73,6 +73,7 @@ struct DialogWorld : TestWorld {
   std::string failure(const std::string& reason) { return text(4) + reason + text(5); }
   engine::ValueMap& save() { return quorvel::saveGame(*this); }
   double onDisk(const std::string& key) {
+    quorvel::waitForSaveWrites(*this);
     auto r = engine::files::readWhole(dir.file("quorvel.hvn"));
     auto m = quorvel::readSaveText(r.data);
     return m ? m->numberOr(key, -99) : -99;

@@ -71,8 +71,9 @@ struct StartWorld : TestWorld {
     return out;
   }
   std::string savePath() const { return dir.file("quorvel.hvn"); }
-  // The save file as the game would read it now.
-  std::optional<ValueMap> saveOnDisk() const {
+  // The save file as the game would read it now (the saves made so far written).
+  std::optional<ValueMap> saveOnDisk() {
+    quorvel::waitForSaveWrites(*this);
     auto r = engine::files::readWhole(savePath());
     if (!r.ok()) return std::nullopt;
     return quorvel::readSaveText(r.data);
@@ -303,6 +304,7 @@ TEST(StartUp, ASaveOfAHundredKeysIsTakenAndCompletedAsItStands) {
   again.writeCurrent(fullSave(svc::PlatformKind::Desktop, 1, 0));
   const std::string before = engine::files::readWhole(again.savePath()).data;
   again.start();
+  quorvel::waitForSaveWrites(again);
   EXPECT_EQ(engine::files::readWhole(again.savePath()).data, before);
   EXPECT_FALSE(again.log().contains("keys of the table"));
 }
@@ -409,6 +411,7 @@ TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
   ASSERT_NE(god, nullptr);
   god->session().MenuSection = 1;
   w.save().set("Data_TotalJumps", 55.0);  // in memory only: a second load would lose it
+  quorvel::waitForSaveWrites(w);
   const std::string file = engine::files::readWhole(w.savePath()).data;
   const int fontDefault = quorvel::globals(w).Font_Default, fontMenu = quorvel::globals(w).Font_MainMenu;
   const std::size_t lines = w.log().lines().size();
@@ -421,6 +424,7 @@ TEST(StartUp, ReEntryFromTheSettingsOnlyOpensThePicker) {
   EXPECT_EQ(w.count<Obj_God>(), 1);
   EXPECT_EQ(w.first<Obj_God>(), god);
   EXPECT_EQ(w.save().numberOr("Data_TotalJumps", 0), 55);
+  quorvel::waitForSaveWrites(w);
   EXPECT_EQ(engine::files::readWhole(w.savePath()).data, file);
   EXPECT_EQ(quorvel::globals(w).Font_Default, fontDefault);
   EXPECT_EQ(quorvel::globals(w).Font_MainMenu, fontMenu);
@@ -676,6 +680,7 @@ TEST(StartUp, AFirstStartThroughTheKeys) {
     }
     // The next start goes straight to the menu.
     StartWorld next(c.platform);
+    quorvel::waitForSaveWrites(w);
     std::filesystem::copy_file(w.savePath(), next.savePath());
     next.start();
     next.step();

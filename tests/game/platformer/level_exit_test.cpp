@@ -89,6 +89,7 @@ TEST(LevelExit, TheRecordsReachTheFileWithTheScrewsOfTheVisit) {
   w.go("Room_C1_Lvl1");
   w.in.hold(engine::input::key::Right);
   ASSERT_TRUE(w.pumpUntil([&] { return w.roomName() == "Room_C1_Lvl2"; }, 200));
+  quorvel::waitForSaveWrites(w);
   auto file = engine::files::readWhole(quorvel::saveFilePath(w));
   ASSERT_TRUE(file.ok());
   auto saved = quorvel::readSaveText(file.data);

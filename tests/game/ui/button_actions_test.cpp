@@ -43,13 +43,17 @@ struct ActionWorld : WidgetWorld {
   }
   Obj_God* addGod() { return w.create<Obj_God>(0, 0); }
   double saved(const std::string& k) { return saveGame(w).numberOr(k, -12345); }
-  // The save file's map, or nothing when there is no file.
-  std::optional<engine::ValueMap> file() const {
+  // The save file's map, or nothing when there is no file (the saves made so far written).
+  std::optional<engine::ValueMap> file() {
+    quorvel::waitForSaveWrites(w);
     auto r = engine::files::readWhole(dir.file("quorvel.hvn"));
     if (!r.ok()) return std::nullopt;
     return quorvel::readSaveText(r.data);
   }
-  bool fileExists() const { return std::filesystem::exists(dir.file("quorvel.hvn")); }
+  bool fileExists() {
+    quorvel::waitForSaveWrites(w);
+    return std::filesystem::exists(dir.file("quorvel.hvn"));
+  }
 };
 
 // What LateReader saw; kept outside it, since the restart removes the reader.

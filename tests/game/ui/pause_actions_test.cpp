@@ -10,6 +10,7 @@
 #include "engine/services/services.h"
 #include "game/core/build_settings.h"
 #include "game/core/god.h"
+#include "game/core/save_file.h"
 #include "game/core/session.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
@@ -171,6 +172,7 @@ TEST(PauseActions, TheScrewsFeeOfChapterThree) {
       EXPECT_EQ(p.w.roomName(), "Room_C3_Lvl5");
       EXPECT_EQ(quorvel::saveNumber(p.w, quorvel::Key::Data_Screws), 0);
       EXPECT_EQ(quorvel::saveNumber(p.w, "SP_Story_Completed_C3_Lvl4"), 1);
+      quorvel::waitForSaveWrites(p.w);
       EXPECT_TRUE(std::filesystem::exists(p.dir.file("quorvel.hvn"))) << "saved";
     }
   }
