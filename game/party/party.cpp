@@ -1,10 +1,13 @@
 #include "game/party/party.h"
 
+#include "game/party/avatar.h"
+#include "game/party/boulder.h"
 #include "game/party/character_pick.h"
 #include "game/party/games_setup.h"
 #include "game/party/next_button.h"
 #include "game/party/party_menu.h"
 #include "game/party/party_state.h"
+#include "game/party/round.h"
 #include "game/party/score_table.h"
 #include "game/party/stub_round.h"
 
@@ -18,6 +21,9 @@ void registerParty(engine::World& w) {
   registerGamesSetup(w);
   registerScoreTable(w);
   registerStubRound(w);
+  registerPartyAvatar(w);
+  registerRounds(w);
+  registerBoulder(w);
 }
 
 }  // namespace quorvel

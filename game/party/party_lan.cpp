@@ -19,6 +19,8 @@ void RecordingPartyLan::sendPartySetup(engine::World&, const std::string& mode, 
 
 void RecordingPartyLan::sendScoreTimer(engine::World&, double frames) { sent.push_back({"ScoreTimer", "", frames, {}}); }
 
+void RecordingPartyLan::sendScores(engine::World&) { sent.push_back({"Scores", "", 0, {}}); }
+
 void RecordingPartyLan::changeRoom(engine::World& w, const std::string& room) {
   sent.push_back({"ChangeRoom", room, 0, {}});
   w.gotoRoom(room);

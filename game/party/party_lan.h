@@ -26,6 +26,8 @@ class PartyLan {
                               const std::vector<std::string>& picked) = 0;
   // The score table's countdown (frames), sent to every client.
   virtual void sendScoreTimer(engine::World& w, double frames) = 0;
+  // The points and rounds at the end of a round, sent to every client.
+  virtual void sendScores(engine::World& w) = 0;
   // Goes to a room; a host tells its clients to follow.
   virtual void changeRoom(engine::World& w, const std::string& room) = 0;
 };
@@ -37,6 +39,7 @@ class LocalPartyLan : public PartyLan {
   bool isClient(engine::World&) override { return false; }
   void sendPartySetup(engine::World&, const std::string&, int, const std::vector<std::string>&) override {}
   void sendScoreTimer(engine::World&, double) override {}
+  void sendScores(engine::World&) override {}
   void changeRoom(engine::World& w, const std::string& room) override;
 };
 
@@ -45,7 +48,7 @@ class LocalPartyLan : public PartyLan {
 class RecordingPartyLan : public PartyLan {
  public:
   struct Message {
-    std::string kind;  // "PartySetup", "ScoreTimer" or "ChangeRoom"
+    std::string kind;  // "PartySetup", "ScoreTimer", "Scores" or "ChangeRoom"
     std::string text;  // the mode, or the room
     double number = 0;  // the rounds, or the countdown
     std::vector<std::string> picked;
@@ -59,6 +62,7 @@ class RecordingPartyLan : public PartyLan {
   void sendPartySetup(engine::World& w, const std::string& mode, int rounds,
                       const std::vector<std::string>& picked) override;
   void sendScoreTimer(engine::World& w, double frames) override;
+  void sendScores(engine::World& w) override;
   void changeRoom(engine::World& w, const std::string& room) override;
 };
 

@@ -7,6 +7,7 @@
 #include "game/core/outside_field.h"
 #include "game/party/party_lan.h"
 #include "game/party/party_rooms.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -121,7 +122,14 @@ void Obj_Multiplayer_GlobalController::onCreate() {
   openPartyState(world(), id());
 }
 
-void Obj_Multiplayer_GlobalController::onDestroy() { closePartyState(world(), id()); }
+void Obj_Multiplayer_GlobalController::onDestroy() {
+  engine::World& w = world();
+  closePartyState(w, id());
+  // The party's slots stop playing; slot 1 plays with the single player's binding again.
+  PlayerSlots& slots = playerSlots(w);
+  for (int n = kFirstSlot + 1; n <= kLastSlot; ++n) slots.leave(n);
+  slots.joinLocal(kSinglePlayerSlot, ControlBinding{});
+}
 
 Obj_Multiplayer_GlobalController::~Obj_Multiplayer_GlobalController() { closePartyState(world(), id()); }
 

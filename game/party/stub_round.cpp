@@ -5,18 +5,11 @@
 #include "game/party/party_lan.h"
 #include "game/party/party_rooms.h"
 #include "game/party/party_state.h"
+#include "game/party/round.h"
 
 namespace quorvel {
 
 namespace gfx = engine::gfx;
-
-void endRound(engine::World& w) {
-  if (PartyState* s = partyState(w)) {
-    --s->Rounds;
-    ++s->PlayedRounds;
-  }
-  partyLan(w).changeRoom(w, kRoomScoreTable);
-}
 
 void Obj_Multiplayer_Minigames_StubRound::onCreate() { timer[kEndTimer] = kWaitFrames; }
 

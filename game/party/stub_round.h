@@ -17,10 +17,6 @@ class Obj_Multiplayer_Minigames_StubRound : public engine::Instance {
   void onDraw() override;
 };
 
-// The end of a round: one round fewer to play and one more played, and the score table (a LAN
-// host takes its clients along).
-void endRound(engine::World& w);
-
 void registerStubRound(engine::World& w);
 
 }  // namespace quorvel

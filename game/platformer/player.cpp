@@ -9,6 +9,7 @@
 #include "game/platformer/buddy.h"
 #include "game/platformer/characters.h"
 #include "game/platformer/devices.h"
+#include "game/platformer/running.h"
 #include "game/platformer/terrain.h"
 
 namespace quorvel {
@@ -118,31 +119,8 @@ void oPlayer::moveVertical() {
 // drop followed, so slopes of one pixel per pixel keep the robot on the ground; the gravity side
 // decides which way is "up".
 void oPlayer::moveHorizontal() {
-  engine::World& w = world();
-  const double down = gravityUp() ? -1 : 1;
-  for (int i = 0; i < std::fabs(h); ++i) {
-    const double s = engine::sign(h);
-    const double ax = x + s;
-    bool blocked = col::placeMeeting<oParSolid>(w, *this, ax, y);
-    if (blocked) {
-      if (!col::placeMeeting<oParSolid>(w, *this, ax, y - down)) {
-        y -= down;  // step up
-        blocked = false;
-      }
-    } else if (!col::placeMeeting<oParSolid>(w, *this, ax, y + down) &&
-               col::placeMeeting<oParSolid>(w, *this, ax, y + 2 * down)) {
-      y += down;  // step down
-    }
-    if (!blocked) {
-      x = ax;
-      Distance += 0.01;
-      continue;
-    }
-    // A push block takes the robot's speed; the robot keeps it, so holding on keeps pushing.
-    if (auto* block = col::instancePlace<oPushBlock>(w, *this, ax, y)) block->h = h;
-    else h = 0;
-    break;
-  }
+  const int moved = moveAlongGround(world(), *this, h, gravityUp() ? -1 : 1);
+  for (int i = 0; i < moved; ++i) Distance += 0.01;
 }
 
 void oPlayer::onEndStep() {

@@ -15,6 +15,7 @@
 #include "game/platformer/movement.h"
 #include "game/platformer/particles.h"
 #include "game/platformer/player.h"
+#include "game/platformer/running.h"
 
 namespace quorvel {
 
@@ -24,9 +25,6 @@ namespace {
 
 constexpr double kStretchX = 0.66, kStretchY = 1.33;  // take-off
 constexpr double kSquashRelax = 0.05;                  // per frame back toward 1
-constexpr double kWallJumpRise = 1.1;                  // x jumpHeight
-constexpr double kWallJumpPush = 0.75 * 1.2;           // x jumpHeight, pressing toward the wall
-constexpr double kJumpCut = 0.25;
 constexpr double kDustSpread = 8;    // px either side of the robot
 constexpr double kDustAngle = 45;    // degrees either side of the base direction
 
@@ -66,15 +64,7 @@ void oPlayer::onStep() {
 
   // Wall cling: armed on the ground or away from the walls; pressing away from a wall in the air
   // holds the horizontal speed for a few frames, so a wall jump can still be made.
-  if ((!cLeft && !cRight) || onGround) {
-    canStick = true;
-    sticking = false;
-  }
-  if (((kRight && cLeft) || (kLeft && cRight)) && canStick && !onGround) {
-    timer[kClingTimer] = clingTime;
-    sticking = true;
-    canStick = false;
-  }
+  if (wallCling(onGround, cLeft, cRight, kLeft, kRight, canStick, sticking)) timer[kClingTimer] = clingTime;
 
   // Gravity: slower sliding down a wall.
   if (!onGround) {
@@ -84,19 +74,10 @@ void oPlayer::onStep() {
   }
 
   // Running: reversing brakes first, then accelerates, in the same frame.
-  if (kLeft && !kRight && !sticking) {
-    facing = LEFT;
-    if (h > 0) h = Approach(h, 0, fric);
-    h = Approach(h, -maxH, accel);
+  if (const int took = runOnControls(h, kLeft, kRight, sticking, accel, fric, maxH)) {
+    facing = took;
     if (onGround) state = RUN;
   }
-  if (kRight && !kLeft && !sticking) {
-    facing = RIGHT;
-    if (h < 0) h = Approach(h, 0, fric);
-    h = Approach(h, maxH, accel);
-    if (onGround) state = RUN;
-  }
-  if (!kLeft && !kRight) h = Approach(h, 0, fric);
   if (onGround && h == 0) state = IDLE;
 
   // Wall jumps: off a wall on the left, then off one on the right (both when touching both).
@@ -107,7 +88,7 @@ void oPlayer::onStep() {
     playHop();
     jumpDust(0);
     v = -jumpHeight * kWallJumpRise;
-    h = kLeft ? jumpHeight * kWallJumpPush : maxH;
+    h = wallJumpPush(-1, kLeft, jumpHeight, maxH);
     Jumping = true;
   }
   if (kJump && cRight && !onGround) {
@@ -117,7 +98,7 @@ void oPlayer::onStep() {
     playHop();
     jumpDust(180);
     v = -jumpHeight * kWallJumpRise;
-    h = kRight ? -jumpHeight * kWallJumpPush : -maxH;
+    h = wallJumpPush(1, kRight, jumpHeight, maxH);
     Jumping = true;
   }
 
@@ -133,7 +114,7 @@ void oPlayer::onStep() {
     setSave(w, Key::Data_TotalJumps, saveNumber(w, Key::Data_TotalJumps) + 1);
     advancePlatformCycle(w);
   } else if (kJumpRelease) {
-    if (-jumpHeight <= v && v < 0) v *= kJumpCut;
+    jumpCut(v, jumpHeight);
   }
 
   // In the air the robot faces away from the wall it touches.

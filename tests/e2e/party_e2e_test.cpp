@@ -1,9 +1,10 @@
 // The party in the real game, in a window under Xvfb: from the main menu's MULTIPLAYER row into
 // the multiplayer menu, the party's entry button, two players picking characters with their key
 // groups (A/D and T/F/H), the minigames' set-up with TheBoulder switched on and the rounds taken
-// down to three with the mouse, and NEXT. The minigames' rooms hold stand-in rounds until the
-// minigames are built, so the party then runs its three rounds and score tables and comes back to
-// the character pick. The game's screen marks say which room it shows after each step; pictures
+// down to three with the mouse, and NEXT. Then three rounds of TheBoulder: after each title card
+// and countdown the second player walks left into the pit beside its starting place (the first
+// wins the round), each round is followed by its score table, and the party comes back to the
+// character pick. The game's screen marks say which room it shows after each step; pictures
 // of each screen are kept for looking at.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
     // clicked at (2x, 2y).
     std::ofstream script(dir / "run.sh");
     script << "exe=\"$1\"; dir=\"$2\"; save=\"$dir/data/Quorvel/quorvel.hvn\"\n"
-              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 110 \"$exe\" --quit-after 3300 "
+              "XDG_DATA_HOME=\"$dir/data\" ASAN_OPTIONS=detect_leaks=0 timeout -k 5 110 \"$exe\" --quit-after 4000 "
               "--screen-marks \"$dir/marks\" &\n"
               "pid=$!\n"
            << testing_support::kGameScriptHelpers << testing_support::kGameScriptWindow
@@ -56,11 +57,17 @@ TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
               "step boulder; click 210 135\n"
               "step rounds; for i in 1 2 3 4 5; do click 400 300; done; frames 5\n"
               "import -window root \"$dir/setup.png\"\n"
-              "step start; click 580 335; entered Room_Multiplayer_Minigames_TheBoulder 0 13\n"
-              "frames 5; import -window root \"$dir/boulder.png\"\n"
-              "entered Room_Multiplayer_Minigames_ScoreTable 0 14\n"
-              "frames 5; import -window root \"$dir/scores.png\"\n"
-              "step to the end; entered Room_Multiplayer_PlayersSetup 1 15\n"
+              "round() { entered Room_Multiplayer_Minigames_TheBoulder $1 $2; frames 100; "
+              "import -window root \"$dir/card$1.png\"; frames 80; "
+              "xdotool keydown f; frames 30; xdotool keyup f; "
+              "import -window root \"$dir/round$1.png\"; "
+              "entered Room_Multiplayer_Minigames_ScoreTable $1 $(($2 + 1)); frames 5; "
+              "import -window root \"$dir/scores$1.png\"; }\n"
+              "step start; click 580 335\n"
+              "step round 1; round 0 13\n"
+              "step round 2; round 1 15\n"
+              "step round 3; round 2 17\n"
+              "step to the end; entered Room_Multiplayer_PlayersSetup 1 19\n"
               "frames 5\n"
            << testing_support::kGameScriptEnd;
   }

@@ -563,6 +563,39 @@ inline void decoMachine(Canvas& c, int f, int style) {
 }  // namespace detail
 
 // Draws frame `f` of the sprite's art; false when the sprite has none (it keeps its placeholder).
+// The party's other characters: colour variants of the drawn robot, one ramp per name so that
+// neighbours on the pick differ; the first stays the pale one they all had.
+inline const Ramp& partyRamp(const std::string& who) {
+  static constexpr Ramp kVariants[] = {kNimbus, kGold, kCrate, kIrisRed, kPortalA, kReality, kPad, kIrisBlue, kWood};
+  std::uint32_t h = 0;
+  for (char ch : who) h = h * 31u + static_cast<unsigned char>(ch);
+  return who == "Tobin" ? kNimbus : kVariants[h % (sizeof(kVariants) / sizeof(kVariants[0]))];
+}
+
+// TheBoulder's boulder: a round stone lit from above, with cracks and a darker rim.
+inline void boulder(Canvas& c) {
+  const double r = c.width() / 2.0;
+  c.part(disc(r, r, r - 1), kWood);
+  c.fill(ring(r, r, r - 3, r - 1), kWood.dark);
+  c.fill(line(r - 8, r - 4, r - 2, r + 2, 1.2), kWood.dark);
+  c.fill(line(r - 2, r + 2, r - 4, r + 9, 1.2), kWood.dark);
+  c.fill(line(r + 5, r - 10, r + 9, r - 4, 1.2), kWood.dark);
+  c.fill(disc(r - 7, r - 9, 3), withAlpha(kWood.light, 0.8));
+  c.outline();
+}
+
+// The title card of a round: a dark plate with a lit frame and, per game, a stripe of its own
+// colour along the bottom (the game's title is drawn over it in play).
+inline void titleCard(Canvas& c, int f) {
+  static constexpr Ramp kGames[] = {kWood, kIrisRed, kReality, kPortalA, kGold, kPale, kFire, kGravity};
+  const int W = c.width(), H = c.height();
+  const Ramp& g = kGames[f % 8];
+  c.fill(roundRect(0, 0, W - 1, H - 1, 10), kPanel);
+  c.fill(minus(roundRect(0, 0, W - 1, H - 1, 10), roundRect(4, 4, W - 5, H - 5, 8)), g.mid);
+  c.fill(rect(16, H - 22, W - 17, H - 15), g.dark);
+  c.fill(rect(16, H - 22, W - 17, H - 20), g.light);
+}
+
 inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   using namespace detail;
   const std::string& n = d.name;
@@ -570,13 +603,16 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   // Characters: "sPlayer<Pose>_<Name>".
   if (n.starts_with("sPlayer") && n != "sPlayerMask") {
     const std::string who = n.substr(n.find('_') + 1);
-    const Ramp& r = who == "T5N" ? kRobot : who == "Harlo" ? kHarlo : who == "Tollis" ? kTollis : who == "Trell" ? kTrell : kNimbus;
+    const Ramp& r = who == "T5N" ? kRobot : who == "Harlo" ? kHarlo : who == "Tollis" ? kTollis : who == "Trell" ? kTrell
+                                                                                               : partyRamp(who);
     const Pose p = n.starts_with("sPlayerIdle") ? Pose::Idle : n.starts_with("sPlayerRun") ? Pose::Run
                    : n.starts_with("sPlayerJumpU") ? Pose::JumpUp : n.starts_with("sPlayerJumpM") ? Pose::JumpMid
                    : n.starts_with("sPlayerJumpD") ? Pose::JumpDown : Pose::Slide;
     robot(c, r, p, f);
     return true;
   }
+  if (n == "Spr_Multiplayer_Boulder") return boulder(c), true;
+  if (n == "Spr_Multiplayer_Minigames_Welcome") return titleCard(c, f), true;
   if (n == "sBlock" || n == "sBlockNoDeactivation") return block(c, f), true;
   if (n == "sBlockTransparent") {
     // Glass: a pale frame and two glints; the inside shows what lies behind, as rays see it.
