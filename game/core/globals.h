@@ -1,5 +1,5 @@
 #pragma once
-// The game's global state, one per world: the save map and what the documents call globals.
+// The game's global state, one per world: the save map and the few values the whole game shares.
 #include <string>
 
 #include "engine/base/value.h"
