@@ -138,6 +138,10 @@ struct Piece {
   // Laid only with the path's floor at kFloorRow: what it places has heights given by the
   // manifest (a vertical saw track), which do not move with the path.
   bool fixedHeight = false;
+  // A filler's kind (its number among the filler kinds) and the chapter that brings it in, or -1
+  // and 0 for a configured piece: a chapter's new kind is first shown on its own.
+  int fillerKind = -1;
+  int bringsIn = 0;
 };
 
 struct Chapter {

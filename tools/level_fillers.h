@@ -355,7 +355,10 @@ inline Piece filler(engine::Rng& rng, const Chapter& ch) {
       int intro = 2;
       for (const auto& f : fillerKinds())
         if (f.kind == k) intro = f.chapter;
-      return fillerPiece(k, std::clamp(ch.number, 2, 8) - intro, rng);
+      Piece p = fillerPiece(k, std::clamp(ch.number, 2, 8) - intro, rng);
+      p.fillerKind = static_cast<int>(k);
+      p.bringsIn = intro;
+      return p;
     }
     pick -= wgt;
   }

@@ -553,26 +553,34 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
 
 // -- the shape of a level ------------------------------------------------------------------------
 
+// The most columns of floor left bare before a given saw track in a shaped level.
+constexpr int kLongestBare = 12;
+
 // The chapters whose levels climb and descend; the others keep one floor height between pieces.
-bool shapedChapter(int chapter) { return chapter == 2; }
+bool shapedChapter(int chapter) { return chapter >= 2 && chapter <= 5; }
 
 // Where a shaped level's path runs: its floor's depth below the top floor (in rows, 0 the top)
 // and the depth it heads for. Between two pieces the path steps toward that depth: stairs up
-// (a climb of one-row steps, the robot's jump clears one row, a tread a hop long), a drop down (a ledge onto a floor
-// two to six rows lower, spikes under the ledge where it drops three or more, so the robot must
-// carry its run over them), or flat floor once there; then a new depth is drawn. Every third
+// (a climb of one-row steps, the robot's jump clears one row, a tread a hop long) or, from
+// chapter 3 on, now and then a one-way climb of two to four rows; a drop down (a ledge onto a
+// floor two to five rows lower, spikes under the ledge where it drops three or more, so the robot
+// must carry its run over them), or flat floor once there; then a new depth is drawn. Every third
 // level of a chapter is a tall one: its path sweeps from the top to twelve rows down and back, a
 // room over two screens tall; the others range over fewer rows.
 class Path {
  public:
-  Path(const RoomPlan& room, int minRows) : rng_() {
+  // startOnTop: the level's first piece stands on the top floor.
+  Path(const RoomPlan& room, int minRows, bool startOnTop) : rng_() {
     rng_.seed(nameSeed(room.name + "/shape"));
     tall_ = room.level % 3 == 0;
+    oneWayClimbs_ = room.chapter >= 3;
     maxDepth_ = tall_ ? 12 : std::min(8, 3 + room.level / 2);
     rows_ = std::max(minRows, kBaseRows + maxDepth_);
     // A level opens gently: a chapter's first level and a tall one at the top (the first sweep
     // goes down), elsewhere anywhere in its range.
     depth_ = tall_ || room.level == 1 ? 0 : static_cast<int>(rng_.irandom(maxDepth_));
+    // A level whose first piece needs the top floor starts there rather than climb to it at once.
+    if (startOnTop) depth_ = 0;
     aim_ = nextAim();
   }
   int rows() const { return rows_; }
@@ -582,13 +590,24 @@ class Path {
   static constexpr int kMostWidth = 9;
 
   // Lays the joint from column c toward the aimed depth (or toward the top floor when the next
-  // piece needs it) and answers the column after it; the level's base follows the floor.
-  int join(Level& L, int c, bool toTop) {
+  // piece needs it) and answers the column after it; the level's base follows the floor. A quiet
+  // joint leads to a piece that must be met on its own: it drops two rows at most, so no spikes
+  // lie under its ledge.
+  int join(Level& L, int c, bool toTop, bool quiet = false) {
     // The first joint is flat: the level's first challenge comes on its own.
     // A level whose pieces already fill its length changes height at every fourth joint only.
     const int n = joins_++;
     const int aim = toTop ? 0 : (n == 0 || (tight_ && n % 4 != 0)) ? depth_ : aim_;
-    if (aim < depth_) {  // stairs up, one row a step, three columns a tread (a hop each)
+    if (aim < depth_ && oneWayClimbs_ && depth_ - aim >= 2 && rng_.irandom(1) == 0) {
+      // A one-way climb: strips stacked a row apart over three columns of the lower floor, the
+      // top one level with the upper floor, whose face walls the climb in; the robot walks in under
+      // them and hops up through one after another.
+      const int up = std::min(depth_ - aim, 2 + static_cast<int>(rng_.irandom(2)));
+      L.ground(c, c + 4);
+      for (int k = 1; k <= up; ++k) L.fill(c + 2, c + 4, kFloorRow - k, kFloorRow - k, kOneWay);
+      depth_ -= up;
+      c += 5;
+    } else if (aim < depth_) {  // stairs up, one row a step, three columns a tread (a hop each)
       const int steps = std::min(depth_ - aim, 1 + static_cast<int>(rng_.irandom(1)));
       L.ground(c, c);
       for (int k = 1; k <= steps; ++k) {
@@ -598,7 +617,7 @@ class Path {
       depth_ -= steps;
       c += 3 * steps + 1;
     } else if (aim > depth_) {  // a drop onto a lower floor
-      const int down = std::min(aim - depth_, 2 + static_cast<int>(rng_.irandom(4)));
+      const int down = std::min(quiet ? 2 : aim - depth_, 2 + static_cast<int>(rng_.irandom(4)));
       depth_ += down;
       L.setBase(depth_);
       L.ground(c, c + 3);
@@ -622,6 +641,7 @@ class Path {
   }
   engine::Rng rng_;
   bool tall_ = false, tight_ = false;
+  bool oneWayClimbs_ = false;  // climbs of two rows or more may go up one-way strips
   int maxDepth_ = 0, rows_ = kBaseRows, depth_ = 0, aim_ = 0;
   int joins_ = 0;
 };
@@ -636,7 +656,8 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
   // fillers are drawn as in a flat one.
   std::optional<Path> path;
   if (shapedChapter(room.chapter)) {
-    path.emplace(room, rows);
+    const auto first = std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.pinCol < 0; });
+    path.emplace(room, rows, first != pieces.end() && first->fixedHeight);
     rows = path->rows();
   }
   Level L(rows);
@@ -668,6 +689,10 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
     path->setTight(need > wantCols);
   }
   bool shotsComeDownHere = false;  // the piece laid last shoots onto the columns after it
+  // The filler kinds shown so far in this level. From chapter 3 on a chapter's new kinds come as
+  // fillers (chapter 2's is its saws, which the manifest places); the first of each is reached by
+  // a quiet joint, so nothing else dangerous stands beside it.
+  std::set<int> shown;
   auto lay = [&](const Piece& p) {
     if (sinceCheckpoint >= 3) {
       checkpoint(shotsComeDownHere).build(L, c);
@@ -675,7 +700,8 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
       sinceCheckpoint = 0;
     }
     if (path) {
-      c = path->join(L, c, false);
+      const bool quiet = room.chapter >= 3 && p.fillerKind >= 0 && p.bringsIn == room.chapter && shown.insert(p.fillerKind).second;
+      c = path->join(L, c, false, quiet);
       while (p.fixedHeight && path->depth() > 0) c = path->join(L, c, true);
     } else {
       L.ground(c, c + 1);
@@ -716,6 +742,15 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
     const bool sameTrack = nextPinned >= 2 && pinned[nextPinned - 2].pinCol == q.pinCol;
     if (c > q.pinCol + 2 && !sameTrack)
       std::fprintf(stderr, "%s: a given saw track at column %d lies behind the path (column %d)\n", room.name.c_str(), q.pinCol, c);
+    // A shaped level's joints are wide, so a filler may not fit before a given track: the floor
+    // up to it gets a row of plain spikes where it would lie bare too long.
+    while (path && q.pinCol - c > kLongestBare) {
+      L.ground(c, c + 1);
+      c += 2;
+      const Piece s = spikes(std::clamp(q.pinCol - c - 7, 1, 3));
+      s.build(L, c);
+      c += s.width;
+    }
     if (c < q.pinCol) L.ground(c, q.pinCol - 1);
     q.build(L, q.pinCol);
     c = std::max(c, q.pinCol + q.width);

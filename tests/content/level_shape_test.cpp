@@ -28,7 +28,7 @@ constexpr int kTile = 32;
 
 // The chapters whose levels are not shaped yet: the level generator still lays them on one floor
 // height. A chapter leaves this list once every one of its levels is reshaped.
-const std::set<int> kPendingChapters = {3, 4, 5, 6, 7, 8};
+const std::set<int> kPendingChapters = {6, 7, 8};
 
 // A screen's height in rows (the view is 360 px tall).
 constexpr int kScreenRows = 11;
@@ -60,6 +60,7 @@ struct RoomShape {
   std::string name;
   int cols = 0, rows = 0;
   std::vector<std::vector<bool>> solid;            // [column][row]
+  std::vector<std::vector<bool>> oneWay;           // [column][row]: one-way platforms (also solid)
   std::vector<engine::PlacedInstance> things;      // everything that is not terrain
   bool solidAt(int c, int r) const { return c >= 0 && c < cols && r >= 0 && r < rows && solid[c][r]; }
   // The floor of a column: the first solid row below an open one, from the top; none for a pit.
@@ -84,6 +85,7 @@ RoomShape shapeOf(const std::string& room) {
   s.cols = load.room->width / kTile;
   s.rows = load.room->height / kTile;
   s.solid.assign(static_cast<std::size_t>(s.cols), std::vector<bool>(static_cast<std::size_t>(s.rows), false));
+  s.oneWay = s.solid;
   for (const auto& p : load.room->instances) {
     if (!isTerrain(p.kind)) {
       s.things.push_back(p);
@@ -93,7 +95,10 @@ RoomShape shapeOf(const std::string& room) {
     const int w = std::max(1, static_cast<int>(p.xscale.value_or(1.0))), h = std::max(1, static_cast<int>(p.yscale.value_or(1.0)));
     for (int c = c0; c < c0 + w; ++c)
       for (int r = r0; r < r0 + h; ++r)
-        if (c >= 0 && c < s.cols && r >= 0 && r < s.rows) s.solid[c][r] = true;
+        if (c >= 0 && c < s.cols && r >= 0 && r < s.rows) {
+          s.solid[c][r] = true;
+          if (p.kind == "Obj_PlataformaAtravesable") s.oneWay[c][r] = true;
+        }
   }
   return s;
 }
@@ -156,6 +161,24 @@ TEST(LevelShape, TheShapedChaptersClimbAndDescend) {
   }
 }
 
+// A one-way climb: a column of at least two one-way strips stacked a row apart, the lowest a row
+// above solid floor (each one a hop up through the next).
+bool hasOneWayClimb(const RoomShape& s) {
+  for (int c = 0; c < s.cols; ++c)
+    for (int r = 1; r + 1 < s.rows; ++r)
+      if (s.oneWay[c][r] && s.oneWay[c][r - 1] && s.solidAt(c, r + 1) && !s.oneWay[c][r + 1]) return true;
+  return false;
+}
+
+TEST(LevelShape, FromChapterThreeSomeClimbsGoUpOneWayStrips) {
+  for (const auto& [chapter, rooms] : shapedChapters()) {
+    if (chapter < 3) continue;
+    int climbs = 0;
+    for (const std::string& room : rooms) climbs += hasOneWayClimb(shapeOf(room)) ? 1 : 0;
+    EXPECT_GE(climbs, 3) << "chapter " << chapter << ": levels with a one-way climb";
+  }
+}
+
 TEST(LevelShape, NoLongStretchOfFloorGoesWithoutAChallenge) {
   for (const auto& [chapter, rooms] : shapedChapters())
     for (const std::string& room : rooms) EXPECT_LE(longestPlainRun(shapeOf(room)), kLongestPlainRun) << room;
@@ -163,7 +186,9 @@ TEST(LevelShape, NoLongStretchOfFloorGoesWithoutAChallenge) {
 
 TEST(LevelShape, AChapterShowsItsNewKindAloneFirst) {
   // The kind each shaped chapter brings in.
-  const std::map<int, std::string> newKind = {{1, "Obj_Pinchos"}, {2, "Obj_Sierra"}};
+  // Chapter 3 on: the first of the chapter's new filler kinds (popping spikes, lava, patrollers).
+  const std::map<int, std::string> newKind = {
+      {1, "Obj_Pinchos"}, {2, "Obj_Sierra"}, {3, "Obj_PinchosSalir"}, {4, "Obj_LavaUP"}, {5, "Obj_Enemy1"}};
   for (const auto& [chapter, rooms] : shapedChapters()) {
     ASSERT_TRUE(newKind.count(chapter)) << "chapter " << chapter << " is shaped: name the kind it brings in";
     const std::string& kind = newKind.at(chapter);
