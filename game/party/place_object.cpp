@@ -42,6 +42,10 @@ const char* buildPieceSprite(int piece) {
   return piece >= 0 && piece < kBuildPieceCount ? kPieceSprites[static_cast<std::size_t>(piece)] : kPieceSprites[0];
 }
 
+// The popping spikes show their last frame, fully out: their first frame, retracted, has no
+// outline and would fit anywhere.
+double buildPieceFrame(int piece) { return piece == static_cast<int>(BuildPiece::PoppingSpikes) ? 3 : 0; }
+
 void Scr_PartyMode_SetUpControls_BuildToKill(Obj_Multiplayer_PartyMode_PlaceObject& c, const std::string& player) {
   engine::World& w = c.world();
   const auto* state = fourSlotState(w);
@@ -98,6 +102,7 @@ void Obj_Multiplayer_PartyMode_PlaceObject::onCreate() {
   ShufflePos = static_cast<int>(rng.irandom(1));
   ShuffleAmount = static_cast<int>(rng.irandomRange(kFewestTicks, kMostTicks));
   sprite_index = world().assets().sprite(buildPieceSprite(ShufflePos));
+  image_index = buildPieceFrame(ShufflePos);
   image_speed = 0;
   timer[kWaitTimer] = kWaitFrames;
 }
@@ -107,6 +112,7 @@ void Obj_Multiplayer_PartyMode_PlaceObject::onTimer(int n) {
   if (n != kTickTimer) return;
   ShufflePos = (ShufflePos + 1) % kBuildPieceCount;
   sprite_index = world().assets().sprite(buildPieceSprite(ShufflePos));
+  image_index = buildPieceFrame(ShufflePos);
   --ShuffleAmount;
   CanShuffle = 1;
   if (ShuffleAmount <= 0) image_blend = kLime;

@@ -27,6 +27,8 @@ enum class BuildPiece { Block, Spring, Spikes, ArrowShooter, ShockWaveEmitter, A
 inline constexpr int kBuildPieceCount = 8;
 // The sprite a piece shows (a number outside 0..7 shows the block's).
 const char* buildPieceSprite(int piece);
+// The frame of that sprite the cursor shows and tests.
+double buildPieceFrame(int piece);
 
 inline constexpr int kLime = 65280;  // blue in the high byte
 inline constexpr int kRed = 255;
