@@ -10,13 +10,4 @@ void Obj_Multiplayer_Menu_Next::onClick() {
   if (action) action(world());
 }
 
-void showNextButton(engine::World& w, bool wanted, double x, double y, std::function<void(engine::World&)> action) {
-  const bool exists = w.exists<Obj_Multiplayer_Menu_Next>();
-  if (wanted && !exists) {
-    if (auto* next = w.create<Obj_Multiplayer_Menu_Next>(x, y)) next->action = std::move(action);
-  } else if (!wanted && exists) {
-    w.with<Obj_Multiplayer_Menu_Next>([](Obj_Multiplayer_Menu_Next& n) { n.destroySelf(); });
-  }
-}
-
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 // The party mode on one machine: the party state, the way in from the main menu, the character
-// pick, the minigames' set-up, the score table and the loop of rounds. It builds on the core, the
+// pick, the minigames' set-up, the score table and the loop of rounds, and the build-to-kill mode
+// with its device set-up. It builds on the core, the
 // menus' action table, the platformer (controls) and the hazards; nothing below includes it.
 #include "engine/core/world.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/input/keys.h"
+#include "game/party/device_setup.h"
 #include "game/party/party_rooms.h"
 #include "game/party/party_state.h"
 #include "game/ui/button_actions.h"
@@ -21,6 +22,15 @@ void Obj_Menu_PartyGame::onClick() {
 
 void Obj_Menu_PartyGame::onDraw() { drawPartyButton(*this, "PARTY GAME"); }
 
+void Obj_Menu_BuildToKill::onCreate() { sprite_index = world().assets().sprite("Spr_Menu_BuildToKill"); }
+
+void Obj_Menu_BuildToKill::onClick() {
+  ensureFourSlotState(world());
+  world().gotoRoom(kRoomDeviceSetup);
+}
+
+void Obj_Menu_BuildToKill::onDraw() { drawPartyButton(*this, "BUILD TO KILL"); }
+
 void Obj_Multiplayer_Menu::onKeyPressed(int key) {
   if (key == engine::input::key::Escape) world().gotoRoom(kRoomMainMenu);
 }
@@ -39,6 +49,7 @@ void Obj_Multiplayer_Menu::onDraw() {
 void registerPartyMenu(engine::World& w) {
   auto& k = w.kinds();
   k.add<Obj_Menu_PartyGame>("Obj_Menu_PartyGame");
+  k.add<Obj_Menu_BuildToKill>("Obj_Menu_BuildToKill");
   k.add<Obj_Multiplayer_Menu>("Obj_Multiplayer_Menu");
   // The main menu's multiplayer row; the room change empties the widget.
   addButtonAction(w, Action_Multiplayer, [](const ButtonPress& p) {

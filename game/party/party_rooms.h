@@ -22,6 +22,10 @@ inline constexpr const char* kRoomChooseGameType = "Room_Multiplayer_ChooseGameT
 inline constexpr const char* kRoomGamesSetup = "Room_Multiplayer_Minigames_GamesSetup";
 // The score table between two rounds.
 inline constexpr const char* kRoomScoreTable = "Room_Multiplayer_Minigames_ScoreTable";
+// The four-slot device set-up of the build-to-kill mode.
+inline constexpr const char* kRoomDeviceSetup = "Room_Multiplayer_PartyGame_PlayersSetup";
+// The build-to-kill mode's one room.
+inline constexpr const char* kRoomBuildToKill = "Room_Multiplayer_PartyGame_BuildToKill";
 // The main menu, where the multiplayer menu leads back to.
 inline constexpr const char* kRoomMainMenu = "Room_Menu";
 

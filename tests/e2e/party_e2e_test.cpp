@@ -40,11 +40,8 @@ TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
               "--screen-marks \"$dir/marks\" &\n"
               "pid=$!\n"
            << testing_support::kGameScriptHelpers << testing_support::kGameScriptWindow
-           << "rooms() { c=$(grep -c \" room $1\\$\" \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
-              "entered() { waitfor \"[ \\$(rooms $1) -gt $2 ]\" || { step not in $1; exit $3; }; }\n"
-              "click() { xdotool mousemove --window $wid $(($1 * 2)) $(($2 * 2)); frames 3; xdotool mousedown 1; "
-              "frames 3; xdotool mouseup 1; frames 3; }\n"
-              "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
+           << testing_support::kPartyScriptHelpers
+           << "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
               "shown 0 || { step no picker; exit 5; }\n"
               "n=$(screens); step English; saved language 6; shown $n || exit 7\n"
               "n=$(screens); step welcome; saved welcome 8; shown $n || exit 9\n"
@@ -80,12 +77,7 @@ TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
   EXPECT_EQ(readAll(dir / "exit"), "0\n") << readAll(log);
 
   // Three rounds of TheBoulder, each followed by its score table, and back to the pick.
-  std::vector<std::string> rooms;
-  std::istringstream marks(readAll(dir / "marks"));
-  for (std::string line; std::getline(marks, line);) {
-    const auto at = line.find(" room ");
-    if (at != std::string::npos) rooms.push_back(line.substr(at + 6));
-  }
+  const std::vector<std::string> rooms = testing_support::roomsOfMarks(readAll(dir / "marks"));
   std::vector<std::string> expected = {"Room_LangPick", "Room_Menu", "Room_Multiplayer",
                                        "Room_Multiplayer_PlayersSetup", "Room_Multiplayer_Minigames_GamesSetup"};
   for (int round = 0; round < 3; ++round) {

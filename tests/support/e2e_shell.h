@@ -14,6 +14,10 @@
 //   opens WHAT CODE  presses Enter and waits for a new screen, or exits with CODE
 // A key is held for a count of frames the game has shown, not for a time, so a slow or stalling
 // machine neither misses it nor repeats it; Enter acts when it is let go.
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace testing_support {
 
 inline constexpr const char* kGameScriptHelpers =
@@ -37,6 +41,28 @@ inline constexpr const char* kGameScriptWindow =
     "waitfor '[ -n \"$(xdotool search --name Quorvel 2>/dev/null | head -1)\" ]' || { step no window; gone; exit 3; }\n"
     "wid=$(xdotool search --name Quorvel | head -1)\n"
     "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n";
+
+// The party scripts' helpers, after the window's (the party rooms are 640 x 360 seen whole in
+// the 1280 x 720 window, so a room point (x, y) is clicked at (2x, 2y)):
+//   rooms NAME               how many times the marks say the game entered room NAME
+//   entered NAME N CODE      waits until NAME has been entered more than N times, or exits with CODE
+//   click X Y                moves the pointer to room point (X, Y) and clicks the left button
+inline constexpr const char* kPartyScriptHelpers =
+    "rooms() { c=$(grep -c \" room $1\\$\" \"$dir/marks\" 2>/dev/null); echo \"${c:-0}\"; }\n"
+    "entered() { waitfor \"[ \\$(rooms $1) -gt $2 ]\" || { step not in $1; exit $3; }; }\n"
+    "click() { xdotool mousemove --window $wid $(($1 * 2)) $(($2 * 2)); frames 3; xdotool mousedown 1; "
+    "frames 3; xdotool mouseup 1; frames 3; }\n";
+
+// The rooms the screen marks say the game entered, in order.
+inline std::vector<std::string> roomsOfMarks(const std::string& marks) {
+  std::vector<std::string> rooms;
+  std::istringstream in(marks);
+  for (std::string line; std::getline(in, line);) {
+    const auto at = line.find(" room ");
+    if (at != std::string::npos) rooms.push_back(line.substr(at + 6));
+  }
+  return rooms;
+}
 
 // Ends the game (politely, then for good) and writes its exit status to $dir/exit.
 inline constexpr const char* kGameScriptEnd =

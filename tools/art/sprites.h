@@ -32,6 +32,7 @@ inline constexpr Placeholder kPlaceholderSprites[] = {
     {"Spr_Multiplayer_Menu_GemFinders", "the party screens' placeholder until the party's art is drawn"},
     {"Spr_Multiplayer_Menu_GiveMeMyJelly", "the party screens' placeholder until the party's art is drawn"},
     {"Spr_Multiplayer_Menu_LaserDanceFloor", "the party screens' placeholder until the party's art is drawn"},
+    {"Spr_Menu_BuildToKill", "the party screens' placeholder until the party's art is drawn"},
     {"Spr_Multiplayer_ChangeRounds", "the party screens' placeholder until the party's art is drawn"},
     {"Spr_Multiplayer_NumberRounds", "the party screens' placeholder until the party's art is drawn"},
     {"Spr_Multiplayer_Minigames_Description", "the party screens' placeholder until the party's art is drawn"},
@@ -1066,6 +1067,13 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   if (n == "Spr_HUD_Deaths") return panel(c, 0), true;
   if (n == "Spr_HUD_Time") return panel(c, 1), true;
   if (n == "Spr_HUD_Money") return panel(c, 2), true;
+  // The device set-up's arrows point right; the game turns the backward ones round.
+  if (n == "Spr_Multiplayer_PartyGame_ArrowChange") {
+    c.fill(disc(12, 12, 11), withAlpha(kPanelEdgeDark, 0.85));
+    c.fill(ring(12, 12, 10, 11.5), kPanelEdge);
+    arrowGlyph(c, 12.5, 12, 7, 0, kWhite);
+    return true;
+  }
   if (n == "Spr_VKKeys") {
     c.fill(disc(48, 48, 44), withAlpha(kPanelEdgeDark, 0.55));
     c.fill(ring(48, 48, 41, 44), withAlpha(kPanelEdge, 0.9));
