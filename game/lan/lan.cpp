@@ -1,0 +1,44 @@
+#include "game/lan/lan.h"
+
+#include "game/lan/lan_client.h"
+#include "game/lan/lan_server.h"
+#include "game/lan/lan_session.h"
+#include "game/party/party_state.h"
+
+namespace quorvel::lan {
+
+void Obj_LAN_Lobby::onRoomStart() {
+  engine::World& w = world();
+  const std::string role = w.globals().stringOr(kMultyUserTypeGlobal, "");
+  if (role == kRoleServer && !w.exists<Obj_LAN_Server>()) {
+    w.create<Obj_LAN_Server>(0, 0);
+  } else if (role == kRoleClient && !w.exists<Obj_LAN_Client>() && !w.exists<Obj_LAN_ClientCreator>()) {
+    w.create<Obj_LAN_ClientCreator>(0, 0);
+  }
+}
+
+void startLan(engine::World& w, const LanStart& how) {
+  if (!partyState(w)) w.create<Obj_Multiplayer_GlobalController>(0, 0);
+  PartyState* s = partyState(w);
+  if (s) {
+    s->slot(1).character = 0;
+    s->Port = how.port;
+    s->IP = how.address;
+    s->MaxPlayers = how.maxPlayers;
+    s->ServerName = kDefaultServerName;
+    s->LobbyFinder = 0;
+  }
+  w.globals().set(kMultyModeGlobal, "LAN");
+  w.globals().set(kMultyUserTypeGlobal, how.host ? kRoleServer : kRoleClient);
+  w.gotoRoom(kRoomLanLobby);
+}
+
+void registerLan(engine::World& w) {
+  auto& k = w.kinds();
+  k.add<Obj_LAN_Lobby>("Obj_LAN_Lobby");
+  k.add<Obj_LAN_Server>("Obj_LAN_Server");
+  k.add<Obj_LAN_ClientCreator>("Obj_LAN_ClientCreator");
+  k.add<Obj_LAN_Client>("Obj_LAN_Client");
+}
+
+}  // namespace quorvel::lan
