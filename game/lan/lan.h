@@ -28,8 +28,8 @@ struct LanStart {
   int port = 5000;       // the port a host listens on, or a client connects to
   int maxPlayers = 8;    // a host's player limit, itself included
 };
-// Opens the party as the command line asks and goes to the lobby at the end of the frame (or,
-// before the world's start, makes it the first room).
+// Opens the party as the command line asks when the lobby next begins: a started world goes
+// there at the end of the frame; before the start the caller makes the lobby the first room.
 void startLan(engine::World& w, const LanStart& how);
 
 void registerLan(engine::World& w);

@@ -204,6 +204,7 @@ void Obj_LAN_Server::onJoin(int connection, const Join& m) {
   const auto peer = net::Network::of(w).peer(connection);
   PlayersInfo.push_back(HostRow{connection, m.os, m.name, isPartyCharacter(m.character) ? m.character : 0, m.udpPort,
                                 peer ? peer->address : ""});
+  w.log().info("lan.join", "LAN: " + m.name + " (connection " + std::to_string(connection) + ") joined");
   copyRowsToSlots();
   sendPlayerListToClients();
 }

@@ -81,8 +81,9 @@ struct Lan {
   Machine& client(int character = 0, int port = 5000) {
     Machine& m = add("10.1.0." + std::to_string(nextAddress++));
     startLan(m.w, LanStart{.host = false, .address = kHostAddress, .port = port});
-    if (auto* s = quorvel::partyState(m.w)) s->slot(1).character = character;
     m.w.stepN(2);
+    // The player's pick, made before the session starts.
+    if (auto* s = quorvel::partyState(m.w)) s->slot(1).character = character;
     steps(int(kClientCreatorFrames) + 4);
     return m;
   }
