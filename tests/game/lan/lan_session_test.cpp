@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "../party/party_fixture.h"
 #include "engine/net/network.h"
@@ -599,4 +602,29 @@ TEST(LanErrors, TheStartFailuresShowTheirScreens) {
   EXPECT_EQ(noTcpPortText(5000, 65534),
             "SERVER COULD NOT BE SET UP.#GO BACK AND TRY AGAIN LATER. DETAILED ERROR INFO:#COULD NOT CONNECT TO ANY "
             "PORT TESTED. PORTS TESTED FROM 5000 TO 65534");
+}
+
+// Over the system's sockets on the loopback (bounded by frames, a millisecond apart).
+TEST(LoopbackSockets, ALanClientMeetsItsHostAndFailsAgainstNone) {
+  Machine host, client, orphan;
+  for (Machine* m : {&host, &client, &orphan}) m->w.kinds().add<Heard>("LanHeard");
+  startLan(host.w, LanStart{.host = true, .port = 47321});
+  host.w.stepN(2);
+  ASSERT_NE(host.server(), nullptr);
+  const int port = host.server()->port;
+  startLan(client.w, LanStart{.host = false, .address = "127.0.0.1", .port = port});
+  // Nothing listens one port below the first the host tried (the search only goes up).
+  startLan(orphan.w, LanStart{.host = false, .address = "127.0.0.1", .port = 47320});
+  auto frames = [&](int n, const std::function<bool()>& done) {
+    for (int i = 0; i < n && !done(); ++i) {
+      for (Machine* m : {&host, &client, &orphan}) m->w.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  EXPECT_TRUE(frames(600, [&] { return host.server()->PlayersInfo.size() == 2 && client.client() &&
+                                       client.client()->PlayersInfo.size() == 2; }));
+  EXPECT_EQ(client.client()->MyID, host.server()->PlayersInfo[1].connection);
+  EXPECT_TRUE(frames(50, [&] { return orphan.screen() && orphan.screen()->TEXT == kConnectFailedText; }));
+  EXPECT_EQ(orphan.client(), nullptr);
 }
