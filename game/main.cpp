@@ -19,6 +19,8 @@
 #include "game/app/game.h"
 #include "game/app/level_replay.h"
 #include "game/app/room_start.h"
+#include "game/lan/lan.h"
+#include "game/lan/lan_session.h"
 #include "game/core/globals.h"
 #include "game/core/save_file.h"
 #include "game/core/save_keys.h"
@@ -119,6 +121,21 @@ int main(int argc, char** argv) {
     how.reason = "a room started on its own with --room";
     how.rateQuestion = !replaying;
     quorvel::startOnItsOwn(world, how);
+  }
+  // --lan-host / --lan-join: straight into the LAN lobby, as host or client. Asked for by name,
+  // LAN play counts as connected even where the system shows only the loopback, so a host and
+  // its clients can meet on one machine; otherwise the system's answer stands.
+  if (options.lanHostPort || options.lanJoinPort) {
+    const bool host = options.lanHostPort != 0;
+    world.setRoomOrder(orderFrom(world.roomOrder(), quorvel::lan::kRoomLanLobby));
+    quorvel::OnItsOwn how;
+    how.reason = host ? "a LAN host started with --lan-host" : "a LAN client started with --lan-join";
+    how.rateQuestion = false;
+    quorvel::startOnItsOwn(world, how);
+    quorvel::lan::startLan(world, quorvel::lan::LanStart{.host = host,
+                                                         .address = options.lanJoinAddress,
+                                                         .port = host ? options.lanHostPort : options.lanJoinPort});
+    if (host || options.lanJoinAddress.rfind("127.", 0) == 0) engine::services::platform(world).networkConnected = true;
   }
   std::unique_ptr<quorvel::ReplayInput> replay;
   if (replaying) {

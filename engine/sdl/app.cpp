@@ -16,6 +16,36 @@ namespace engine::sdl {
 
 int linkedVersion();
 
+int parsePort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return 0;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= 65535 ? n : 0;
+}
+
+bool isNumericIpv4(std::string_view text) {
+  int parts = 0;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t dot = text.find('.', at);
+    const std::string_view part = text.substr(at, dot == std::string_view::npos ? std::string_view::npos : dot - at);
+    if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return false;
+    int n = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    if (n > 255) return false;
+    ++parts;
+    if (dot == std::string_view::npos) break;
+    at = dot + 1;
+  }
+  return parts == 4;
+}
+
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -76,10 +106,38 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--lan-host") {
+      std::string v;
+      if (!value(v)) return false;
+      o.lanHostPort = parsePort(v);
+      if (!o.lanHostPort) {
+        error = "--lan-host: \"" + v + "\" is not a port (a whole number from 1 to 65535)";
+        return false;
+      }
+    } else if (a == "--lan-join") {
+      std::string v;
+      if (!value(v)) return false;
+      const std::size_t colon = v.rfind(':');
+      const std::string address = colon == std::string::npos ? v : v.substr(0, colon);
+      const int port = colon == std::string::npos ? 0 : parsePort(std::string_view(v).substr(colon + 1));
+      if (!isNumericIpv4(address) || !port) {
+        error = "--lan-join: \"" + v + "\" is not ADDRESS:PORT (a numeric IPv4 address such as 192.168.1.20, and a port from 1 to 65535)";
+        return false;
+      }
+      o.lanJoinAddress = address;
+      o.lanJoinPort = port;
     } else {
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.lanHostPort && o.lanJoinPort) {
+    error = "--lan-host and --lan-join cannot go together: a machine hosts or joins";
+    return false;
+  }
+  if ((o.lanHostPort || o.lanJoinPort) && !o.startRoom.empty()) {
+    error = "--room cannot go with --lan-host or --lan-join, which start in the LAN lobby";
+    return false;
   }
   return true;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -40,7 +41,17 @@ struct AppOptions {
   std::string screenMarksPath;
   std::string replayDir;  // --replay DIR: the level rooms play their recordings from DIR (the game wires it)
   bool fast = false;      // --fast: no frame pacing; the game runs as fast as it draws
+  // --lan-host PORT: start in a LAN host's lobby listening on PORT (1..65535); 0: not asked.
+  int lanHostPort = 0;
+  // --lan-join ADDRESS:PORT: start as a LAN client of the host at a numeric IPv4 address.
+  std::string lanJoinAddress;
+  int lanJoinPort = 0;  // 0: not asked
 };
+
+// A TCP port as text: a whole number 1..65535, nothing else; 0 for anything else.
+int parsePort(std::string_view text);
+// A numeric IPv4 address (four numbers 0..255 joined by dots, no leading zeros but "0").
+bool isNumericIpv4(std::string_view text);
 
 // Reads the platform's own options; false with a message for one it does not know.
 bool parseOptions(int argc, char** argv, AppOptions& options, std::string& error);

@@ -9,6 +9,7 @@
 #include "game/core/startup.h"
 #include "game/core/text.h"
 #include "game/hazards/hazards.h"
+#include "game/lan/lan.h"
 #include "game/party/party.h"
 #include "game/platformer/controller.h"
 #include "game/platformer/pause_menu.h"
@@ -41,6 +42,7 @@ void registerGame(engine::World& world) {
   registerPlayerKinds(world);
   registerLevelKinds(world);
   registerParty(world);
+  lan::registerLan(world);
   connectCoreHooks(world);
 }
 

@@ -56,5 +56,45 @@ TEST(AppOptions, ReplayTakesAFolderAndFastDropsThePacing) {
   }
 }
 
+TEST(AppOptions, LanHostAndJoinTakeAPortAndANumericAddress) {
+  engine::sdl::AppOptions host;
+  std::string error;
+  ASSERT_TRUE(parse({"--lan-host", "5000", "--headless"}, host, error)) << error;
+  EXPECT_EQ(host.lanHostPort, 5000);
+  EXPECT_EQ(host.lanJoinPort, 0);
+  engine::sdl::AppOptions join;
+  ASSERT_TRUE(parse({"--lan-join", "127.0.0.1:65535"}, join, error)) << error;
+  EXPECT_EQ(join.lanJoinAddress, "127.0.0.1");
+  EXPECT_EQ(join.lanJoinPort, 65535);
+
+  struct Bad {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Bad> bad = {
+      {{"--lan-host", "0"}, "is not a port"},
+      {{"--lan-host", "65536"}, "is not a port"},
+      {{"--lan-host", "-1"}, "is not a port"},
+      {{"--lan-host", "50a"}, "is not a port"},
+      {{"--lan-host"}, "needs a value"},
+      {{"--lan-join", "127.0.0.1"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "localhost:5000"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "256.0.0.1:5000"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "1.2.3:5000"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "1.2.3.4.5:5000"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "01.2.3.4:5000"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "1.2.3.4:0"}, "is not ADDRESS:PORT"},
+      {{"--lan-join", "1.2.3.4:"}, "is not ADDRESS:PORT"},
+      {{"--lan-host", "5000", "--lan-join", "1.2.3.4:5000"}, "cannot go together"},
+      {{"--lan-host", "5000", "--room", "Room_Menu"}, "--room cannot go"},
+  };
+  for (const Bad& b : bad) {
+    engine::sdl::AppOptions o;
+    error.clear();
+    EXPECT_FALSE(parse(b.args, o, error)) << b.args[0];
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 #endif
