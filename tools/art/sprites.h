@@ -713,6 +713,34 @@ inline void decoMachine(Canvas& c, int f, int style) {
   }
 }
 
+// Chapter 1's grass: a tuft of blades rising from the bottom row, a different tuft each frame,
+// in a dim green-grey that stays within the decorations' limits.
+inline void decoGrass(Canvas& c, int f) {
+  static constexpr Ramp kGrass{0xFF1E2A22u, 0xFF2A3A2Cu, 0xFF3C5040u};
+  const int W = c.width(), H = c.height();
+  const int blades = 9 + f * 2;
+  for (int k = 0; k < blades; ++k) {
+    const std::uint32_t h = hash2(k, f, 23);
+    const double x = 3 + (W - 6) * (k + 0.5) / blades + (h % 3) - 1.0;
+    const double tall = 5 + (h >> 4) % 9 - std::fabs(x - W / 2.0) * 0.25;
+    const double lean = (static_cast<int>((h >> 9) % 7) - 3) * 0.8;
+    c.fill(line(x, H - 0.5, x + lean, H - std::max(3.0, tall), 1.3), k % 3 == 0 ? kGrass.light : k % 3 == 1 ? kGrass.mid : kGrass.dark);
+  }
+  c.fill(rect(1, H - 1, W - 2, H - 1), kGrass.dark);
+}
+
+// Chapter 1's small rock: one stone and a pebble or two lying on the bottom row, lit from above,
+// in the decorations' greys.
+inline void decoSmallRock(Canvas& c, int f) {
+  const int W = c.width(), H = c.height();
+  const double rx = 6 + f * 1.5, ry = 4 + f;
+  const double cx = W / 2.0 - 1, cy = H - ry;
+  c.part(ellipse(cx, cy, rx, ry), kDeco);
+  c.fill(ellipse(cx - rx * 0.3, cy - ry * 0.45, rx * 0.45, ry * 0.3), kDecoLight);
+  c.part(ellipse(std::min(W - 3.0, cx + rx + 2.5), H - 2, 2.5, 2), kDeco);
+  if (f == 0) c.part(ellipse(cx - rx - 2.5, H - 1.5, 2, 1.5), kDeco);
+}
+
 }  // namespace detail
 
 // Draws frame `f` of the sprite's art; false when the sprite has none (it keeps its placeholder).
@@ -1232,6 +1260,8 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   // Decorations.
   if (n == "Spr_Deco_TestLab_Ventilador") return decoFan(c, f), true;
+  if (n == "Spr_Deco_C1_Grass") return decoGrass(c, f), true;
+  if (n == "Spr_Deco_C1_SmallRock") return decoSmallRock(c, f), true;
   if (n.starts_with("Spr_Deco_TextLab_BackComputer")) return decoMachine(c, f, n.back() - '1'), true;
   if (n.starts_with("Spr_Deco_TextLab_BackMeasurer")) return decoMachine(c, f, 2 + (n.back() - '0')), true;
   // The interface.
