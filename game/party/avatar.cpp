@@ -8,6 +8,7 @@
 #include "engine/gfx/renderer.h"
 #include "game/party/party_buttons.h"
 #include "game/party/party_rooms.h"
+#include "game/party/party_sound.h"
 #include "game/party/party_state.h"
 #include "game/party/roster.h"
 #include "game/party/round.h"
@@ -33,7 +34,6 @@ constexpr double kRunFrameSpeed = 0.5;
 constexpr double kSquashOffset = 4;  // px the squashed standing body is drawn lower, times 1 - yscale
 constexpr double kCameraDepth = -2;
 constexpr double kScarfPoints = 4;
-constexpr double kPartySoundPriority = 10;
 }  // namespace
 
 bool passBomb(std::string& Victim, bool& CanPass, double& passTimer, std::string_view self, std::string_view other) {
@@ -183,7 +183,7 @@ void Obj_Multiplayer_Minigames_Player::onStep() {
     auto hop = [&](double dustDirection) {
       xscale = kStretchX;
       yscale = kStretchY;
-      w.audio().play("S_Hop", kPartySoundPriority, false);
+      playPartySound(w, "S_Hop");
       jumpDust(dustDirection);
     };
     if (kJump && cLeft && !onGround) {

@@ -82,7 +82,7 @@ void Obj_Multiplayer_PartyGame_Toggle::onPointerEnter() {
 }
 
 void Obj_Multiplayer_PartyGame_Toggle::onDraw() {
-  drawPartyButton(*this, minigame().title);
+  drawPartyButton(*this, minigame().title, kTitleDrop);
   // A picked toggle is framed, so the pick reads whatever its picture.
   if (image_index < 0.5) return;
   engine::World& w = world();

@@ -36,6 +36,8 @@ class Obj_Multiplayer_PartyGame_GamesSetup : public engine::Instance {
 
 class Obj_Multiplayer_PartyGame_Toggle : public PartyButton {
  public:
+  // The title sits this far below the toggle's centre (px of its 40-px picture), under its icon.
+  static constexpr double kTitleDrop = 8;
   virtual const Minigame& minigame() const = 0;
   void onCreate() override;
   void onDraw() override;

@@ -44,7 +44,7 @@ void usePartyFont(engine::World& w, int colour) {
   g.setAlpha(1);
 }
 
-void drawPartyButton(engine::Instance& b, const std::string& label) {
+void drawPartyButton(engine::Instance& b, const std::string& label, double labelDrop) {
   b.drawSelf();
   if (label.empty()) return;
   engine::World& w = b.world();
@@ -54,7 +54,7 @@ void drawPartyButton(engine::Instance& b, const std::string& label) {
   g.setVAlign(engine::gfx::VAlign::Middle);
   const engine::BBox box = w.bbox(b);
   const double cx = box.none ? b.x : (box.left + box.right + 1) / 2;
-  const double cy = box.none ? b.y : (box.top + box.bottom + 1) / 2;
+  const double cy = (box.none ? b.y : (box.top + box.bottom + 1) / 2) + labelDrop * b.image_yscale;
   g.drawTextTransformed(cx, cy, label, b.image_xscale, b.image_yscale, 0);
   g.setHAlign(engine::gfx::HAlign::Left);
   g.setVAlign(engine::gfx::VAlign::Top);

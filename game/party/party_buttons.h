@@ -34,8 +34,9 @@ class PartyButton : public engine::Instance {
 };
 
 // Draws a button's sprite with its image fields and, when given, a label centred on it in the
-// party font, scaled with the button.
-void drawPartyButton(engine::Instance& button, const std::string& label = "");
+// party font, scaled with the button; `labelDrop` moves the label down from the centre by that
+// many of the sprite's pixels (a toggle's title sits below its icon).
+void drawPartyButton(engine::Instance& button, const std::string& label = "", double labelDrop = 0);
 
 // The party screens' font (Font_Default) and colour, for the texts they draw.
 void usePartyFont(engine::World& w, int colour = 0xFFFFFF);

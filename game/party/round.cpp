@@ -9,6 +9,7 @@
 #include "game/party/party_buttons.h"
 #include "game/party/party_lan.h"
 #include "game/party/party_rooms.h"
+#include "game/party/party_sound.h"
 #include "game/party/party_state.h"
 #include "game/party/roster.h"
 #include "game/platformer/camera.h"
@@ -38,7 +39,6 @@ constexpr double kSplitRow = 112, kSplitLeft = 176, kSplitRight = 464, kSplitRow
 constexpr int kBloodParticles = 50;
 constexpr double kBloodSpread = 12;
 constexpr double kBloodDepth = 10;
-constexpr double kPartySoundPriority = 10;
 constexpr double kCardDepth = -1000;
 
 double spread(int players) {
@@ -283,7 +283,7 @@ void partyKill(engine::World& w, Obj_Multiplayer_Minigames_Player& victim, KillT
   if (round) round->testSuspended = false;
   const int slot = victim.slot;
   w.destroy(&victim);
-  w.audio().play("S_SpikeDeath", kPartySoundPriority, false);
+  playPartySound(w, "S_SpikeDeath");
   Scr_CameraShake(w, slot);
 }
 

@@ -22,11 +22,30 @@ void Obj_Deco_TestLab_BackHorizontal::onCreate() {
   image_speed = kDecoAnimSpeed;
 }
 
+namespace {
+// A still decoration showing one frame of its sprite, picked at creation; the picture is a look
+// only, so the effects' stream picks it and play never changes with it.
+void pickStillFrame(engine::Instance& deco, const char* sprite) {
+  engine::World& w = deco.world();
+  deco.sprite_index = w.assets().sprite(sprite);
+  deco.image_speed = 0;
+  const engine::SpriteDef* d = w.assets().spriteDef(deco.sprite_index);
+  const int frames = d ? d->frames : 1;
+  deco.image_index = frames > 1 ? static_cast<double>(w.effectsRng().irandom(frames - 1)) : 0;
+}
+}  // namespace
+
+void Obj_Decoration_C1_Grass::onCreate() { pickStillFrame(*this, "Spr_Deco_C1_Grass"); }
+
+void Obj_Decoration_C1_SmallRock::onCreate() { pickStillFrame(*this, "Spr_Deco_C1_SmallRock"); }
+
 void registerDecorations(engine::World& world) {
   auto& k = world.kinds();
   k.add<Obj_Parent_Decorations>("Obj_Parent_Decorations");
   k.add<Obj_Deco_TestLab_Ventilador, Obj_Parent_Decorations>("Obj_Deco_TestLab_Ventilador");
   k.add<Obj_Deco_TestLab_BackHorizontal, Obj_Parent_Decorations>("Obj_Deco_TestLab_BackHorizontal");
+  k.add<Obj_Decoration_C1_Grass, Obj_Parent_Decorations>("Obj_Decoration_C1_Grass");
+  k.add<Obj_Decoration_C1_SmallRock, Obj_Parent_Decorations>("Obj_Decoration_C1_SmallRock");
 }
 
 }  // namespace quorvel

@@ -22,20 +22,6 @@ inline constexpr Placeholder kPlaceholderSprites[] = {
     {"sDemoBlock", "the engine's demonstration room only"},
     {"sDemoSpinner", "the engine's demonstration room only"},
     {"sDemoMover", "the engine's demonstration room only"},
-    {"Spr_Menu_PartyGame", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_Next", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_Coloryze", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_ShyFloor", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_SuicideSquad", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_TheBoulder", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_BlockCrush", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_GemFinders", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_GiveMeMyJelly", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Menu_LaserDanceFloor", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Menu_BuildToKill", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_ChangeRounds", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_NumberRounds", "the party screens' placeholder until the party's art is drawn"},
-    {"Spr_Multiplayer_Minigames_Description", "the party screens' placeholder until the party's art is drawn"},
 };
 // The fonts have art of their own (make_font_art), which this tool leaves alone.
 inline bool isFont(std::string_view name) { return name.starts_with("Spr_Font_"); }
@@ -527,6 +513,172 @@ inline void panel(Canvas& c, int icon) {
   }
 }
 
+// ------------------------------------------------------------------ the party screens
+
+// A party screen's plate: a filled rounded box with a lit outer rim and a dark inner one, as the
+// HUD's panels are drawn, the caption drawn over it in play.
+inline void plate(Canvas& c, double x0, double y0, double x1, double y1, double r, Px fill, Px edge, Px edgeDark) {
+  c.fill(roundRect(x0, y0, x1, y1, r), fill);
+  c.fill(minus(roundRect(x0, y0, x1, y1, r), roundRect(x0 + 2, y0 + 2, x1 - 2, y1 - 2, std::max(0.0, r - 1))), edge);
+  c.fill(minus(roundRect(x0 + 2, y0 + 2, x1 - 2, y1 - 2, std::max(0.0, r - 1)), roundRect(x0 + 3, y0 + 3, x1 - 3, y1 - 3, std::max(0.0, r - 1))),
+         edgeDark);
+}
+
+// The colour of each minigame, frame by frame of the title card (TheBoulder 0, BlockCrush 1,
+// Coloryze 2, GemFinders 3, GiveMeMyJelly 4, ShyFloor 5, SuicideSquad 6, LaserDanceFloor 7), so
+// that a game's toggle and its title card share it.
+inline const Ramp& minigameRamp(int card) {
+  static constexpr Ramp kGames[] = {kWood, kIrisRed, kReality, kPortalA, kGold, kPale, kFire, kGravity};
+  return kGames[card % 8];
+}
+
+enum class GameIcon { Paint, TileFloor, Bomb, Boulder, FallingBlocks, Gem, Jar, Beam };
+
+// A minigame's icon, about 18 x 16 px round (cx, cy), in its full colours.
+inline void gameIcon(Canvas& c, GameIcon icon, double cx, double cy, const Ramp& game) {
+  switch (icon) {
+    case GameIcon::Paint:  // a brush laying a splash of paint, with a drip
+      c.fill(both(both(disc(cx - 2, cy + 1, 5), disc(cx + 3, cy + 3, 3.2)), both(disc(cx - 6, cy + 5, 2), rect(cx - 3, cy + 4, cx - 2, cy + 8))),
+             game.mid);
+      c.fill(disc(cx - 3, cy - 1, 1.6), game.light);
+      c.fill(line(cx + 2, cy - 2, cx + 8, cy - 8, 2.2), kWood.mid);
+      c.part(poly({{cx - 1, cy + 1}, {cx + 1, cy - 4}, {cx + 4, cy - 1}}), kSteel);
+      break;
+    case GameIcon::TileFloor:  // a row of floor tiles, one dropping away
+      for (int k = 0; k < 4; ++k) {
+        const double x = cx - 9 + k * 5, y = cy - 1 + (k == 2 ? 4 : 0);
+        c.part(rect(x, y, x + 3, y + 3), game);
+      }
+      c.fill(rect(cx - 9, cy + 4, cx - 6, cy + 4), game.dark);
+      c.fill(line(cx + 1.5, cy - 5, cx + 1.5, cy - 2, 1), game.light);
+      break;
+    case GameIcon::Bomb:  // a round bomb, its fuse lit
+      c.part(disc(cx - 1, cy + 2, 6), kSteel);
+      c.fill(disc(cx - 3, cy, 1.6), kSteel.light);
+      c.part(rect(cx + 1, cy - 5, cx + 3, cy - 3), kSteel);
+      c.fill(line(cx + 3, cy - 5, cx + 6, cy - 7, 1.2), kWood.light);
+      c.fill(star(cx + 6.5, cy - 7.5, 1.0, 2.8, 4, 0.3), kHeat.mid);
+      c.px(static_cast<int>(cx + 6), static_cast<int>(cy - 8), kHeat.light);
+      break;
+    case GameIcon::Boulder:  // the boulder, cracked, lit from above
+      c.part(disc(cx, cy + 0.5, 7.5), kWood);
+      c.fill(line(cx - 4, cy - 2, cx, cy + 1, 1), kWood.dark);
+      c.fill(line(cx, cy + 1, cx - 1, cy + 5, 1), kWood.dark);
+      c.fill(line(cx + 2, cy - 5, cx + 4, cy - 2, 1), kWood.dark);
+      c.fill(disc(cx - 3.5, cy - 3.5, 1.6), kWood.light);
+      break;
+    case GameIcon::FallingBlocks:  // two blocks falling, their fall lines above them
+      c.part(rect(cx - 8, cy - 2, cx - 2, cy + 4), game);
+      c.part(rect(cx + 2, cy + 1, cx + 8, cy + 7), game);
+      for (double x : {cx - 7.0, cx - 4.0}) c.fill(rect(x, cy - 7, x, cy - 4), game.light);
+      for (double x : {cx + 3.0, cx + 6.0}) c.fill(rect(x, cy - 4, x, cy - 1), game.light);
+      break;
+    case GameIcon::Gem:  // a cut gem with a glint
+      c.fill(poly({{cx - 7, cy - 2}, {cx - 3, cy - 6}, {cx + 3, cy - 6}, {cx + 7, cy - 2}, {cx, cy + 7}}), game.mid);
+      c.fill(poly({{cx - 7, cy - 2}, {cx + 7, cy - 2}, {cx, cy + 7}}), game.dark);
+      c.fill(poly({{cx - 3, cy - 2}, {cx + 3, cy - 2}, {cx, cy + 6}}), game.mid);
+      c.fill(poly({{cx - 3, cy - 6}, {cx + 3, cy - 6}, {cx + 1.5, cy - 2}, {cx - 1.5, cy - 2}}), game.light);
+      c.px(static_cast<int>(cx - 2), static_cast<int>(cy - 5), kWhite);
+      break;
+    case GameIcon::Jar:  // a glass jar of jelly with its lid
+      c.fill(roundRect(cx - 5, cy - 4, cx + 4, cy + 7, 2), withAlpha(kPale.light, 0.9));
+      c.fill(roundRect(cx - 4, cy - 1, cx + 3, cy + 6, 1.5), kTrell.mid);
+      c.fill(rect(cx - 4, cy - 1, cx + 3, cy - 1), kTrell.light);
+      c.part(rect(cx - 6, cy - 7, cx + 5, cy - 5), kWood);
+      c.px(static_cast<int>(cx - 3), static_cast<int>(cy + 1), kWhite);
+      break;
+    case GameIcon::Beam:  // an emitter firing its white-hot beam
+      c.fill(rect(cx - 3, cy - 1, cx + 9, cy + 1), kDanger.mid);
+      c.fill(rect(cx - 3, cy, cx + 9, cy), kHeat.light);
+      c.part(roundRect(cx - 9, cy - 4, cx - 3, cy + 4, 1.5), kSteel);
+      c.fill(disc(cx - 5.5, cy + 0.5, 1.5), kDanger.light);
+      break;
+  }
+}
+
+// A minigame's toggle on the set-up screen: frame 0 off, a dark plate with a dim rim and a dim
+// icon; frame 1 on, the plate in the game's colour with a lit rim, the icon bright and the lamp
+// in the corner lit. The icon sits in the upper band; the game's title is drawn in the lower.
+inline void minigameToggle(Canvas& c, GameIcon icon, int card, bool on) {
+  const int W = c.width(), H = c.height();
+  const Ramp& g = minigameRamp(card);
+  const Px offFill = 0xFF191D2Au;
+  if (on) {
+    plate(c, 0, 0, W - 1, H - 1, 4, mix(g.dark, offFill, 0.45), g.light, g.dark);
+    c.fill(rect(5, 3, W - 6, 3), withAlpha(g.light, 0.55));  // the lit plate's sheen
+  } else {
+    plate(c, 0, 0, W - 1, H - 1, 4, offFill, mix(g.dark, kPanelEdgeDark, 0.5), 0xFF10131Cu);
+  }
+  gameIcon(c, icon, W / 2.0, 12, g);
+  if (!on) {
+    // Dim the icon toward the plate, so the off toggle stays readable but unlit.
+    for (int y = 2; y < 23; ++y)
+      for (int x = 3; x < W - 3; ++x)
+        if (c.at(x, y) != offFill) c.px(x, y, mix(c.at(x, y) | 0xFF000000u, offFill, 0.35));
+  }
+  // The lamp: unlit grey while off, the game's light with a glint while on.
+  const double lx = W - 10.5, ly = 10.5;
+  c.fill(disc(lx, ly, 3.5), kOutline);
+  c.fill(disc(lx, ly, 2.5), on ? g.light : 0xFF2E3444u);
+  if (on) c.px(static_cast<int>(lx) - 1, static_cast<int>(ly) - 1, kWhite);
+}
+
+// A party screen's button: the HUD's plate with a chevron at its right end saying "on".
+inline void partyButton(Canvas& c, bool chevron) {
+  const int W = c.width(), H = c.height();
+  plate(c, 0, 0, W - 1, H - 1, 4, 0xFF1C2A40u, kPanelEdge, kPanelEdgeDark);
+  c.fill(rect(5, 3, W - 6, 3), withAlpha(kPanelEdge, 0.45));
+  if (chevron)
+    for (int k = 0; k < 2; ++k) {
+      const double x = W - 20 + k * 6, cy = H / 2.0;
+      c.fill(minus(poly({{x, cy - 5}, {x + 5, cy}, {x, cy + 5}}), poly({{x - 2, cy - 5}, {x + 2.5, cy}, {x - 2, cy + 5}})),
+             k ? kPanelEdge : kPanelEdgeDark);
+    }
+}
+
+// The party's entry button: the plate with confetti in the characters' colours at both ends.
+inline void partyEntry(Canvas& c) {
+  const int W = c.width(), H = c.height();
+  plate(c, 0, 0, W - 1, H - 1, 6, 0xFF1C2A40u, kPanelEdge, kPanelEdgeDark);
+  c.fill(rect(7, 3, W - 8, 3), withAlpha(kPanelEdge, 0.45));
+  const Ramp* colours[] = {&kHarlo, &kTollis, &kTrell, &kGold, &kPortalA, &kReality};
+  for (int k = 0; k < 12; ++k) {
+    const std::uint32_t h = hash2(k, 3, 19);
+    const bool left = k < 6;
+    const double x = (left ? 10 : W - 42) + (h % 30), y = 9 + ((h >> 8) % (H - 18));
+    const Ramp& r = *colours[k % 6];
+    if (k % 3 == 0) c.fill(star(x, y, 1.2, 3.2, 4, (h % 7) * 0.2), r.light);
+    else if (k % 3 == 1) c.fill(line(x - 2, y + 1, x + 2, y - 1, 2), r.mid);
+    else c.fill(disc(x, y, 1.6), r.light);
+  }
+}
+
+// The rounds arrow: a plate pointing right (the game turns it for the other one), its sign drawn
+// over it in play.
+inline void roundsArrow(Canvas& c) {
+  const auto body = poly({{1, 2}, {14, 2}, {22.5, 12}, {14, 22}, {1, 22}});
+  const auto inner = poly({{3, 4}, {13, 4}, {20, 12}, {13, 20}, {3, 20}});
+  c.fill(body, kPanelEdge);
+  c.fill(inner, 0xFF2A3A5Au);
+  c.fill(rect(4, 5, 12, 5), withAlpha(kPanelEdge, 0.5));
+  c.outline();
+}
+
+// The rounds' number box: a dark inset plate, its lit edge below as if sunk into the screen.
+inline void numberBox(Canvas& c) {
+  const int W = c.width(), H = c.height();
+  plate(c, 0, 0, W - 1, H - 1, 3, 0xFF10141Eu, kPanelEdgeDark, 0xFF0A0D14u);
+  c.fill(rect(3, H - 2, W - 4, H - 2), kPanelEdge);
+}
+
+// The minigames' description box: the HUD's panel, a lit rule under the title's line.
+inline void descriptionBox(Canvas& c) {
+  const int W = c.width(), H = c.height();
+  plate(c, 0, 0, W - 1, H - 1, 5, kPanel, kPanelEdge, kPanelEdgeDark);
+  c.fill(rect(12, 29, W - 13, 29), kPanelEdgeDark);
+  c.fill(rect(12, 30, W - 13, 30), withAlpha(kPanelEdge, 0.6));
+}
+
 // ------------------------------------------------------------------ decorations
 
 inline void decoFan(Canvas& c, int f) {
@@ -561,6 +713,34 @@ inline void decoMachine(Canvas& c, int f, int style) {
   }
 }
 
+// Chapter 1's grass: a tuft of blades rising from the bottom row, a different tuft each frame,
+// in a dim green-grey that stays within the decorations' limits.
+inline void decoGrass(Canvas& c, int f) {
+  static constexpr Ramp kGrass{0xFF1E2A22u, 0xFF2A3A2Cu, 0xFF3C5040u};
+  const int W = c.width(), H = c.height();
+  const int blades = 9 + f * 2;
+  for (int k = 0; k < blades; ++k) {
+    const std::uint32_t h = hash2(k, f, 23);
+    const double x = 3 + (W - 6) * (k + 0.5) / blades + (h % 3) - 1.0;
+    const double tall = 5 + (h >> 4) % 9 - std::fabs(x - W / 2.0) * 0.25;
+    const double lean = (static_cast<int>((h >> 9) % 7) - 3) * 0.8;
+    c.fill(line(x, H - 0.5, x + lean, H - std::max(3.0, tall), 1.3), k % 3 == 0 ? kGrass.light : k % 3 == 1 ? kGrass.mid : kGrass.dark);
+  }
+  c.fill(rect(1, H - 1, W - 2, H - 1), kGrass.dark);
+}
+
+// Chapter 1's small rock: one stone and a pebble or two lying on the bottom row, lit from above,
+// in the decorations' greys.
+inline void decoSmallRock(Canvas& c, int f) {
+  const int W = c.width(), H = c.height();
+  const double rx = 6 + f * 1.5, ry = 4 + f;
+  const double cx = W / 2.0 - 1, cy = H - ry;
+  c.part(ellipse(cx, cy, rx, ry), kDeco);
+  c.fill(ellipse(cx - rx * 0.3, cy - ry * 0.45, rx * 0.45, ry * 0.3), kDecoLight);
+  c.part(ellipse(std::min(W - 3.0, cx + rx + 2.5), H - 2, 2.5, 2), kDeco);
+  if (f == 0) c.part(ellipse(cx - rx - 2.5, H - 1.5, 2, 1.5), kDeco);
+}
+
 }  // namespace detail
 
 // Draws frame `f` of the sprite's art; false when the sprite has none (it keeps its placeholder).
@@ -588,9 +768,8 @@ inline void boulder(Canvas& c) {
 // The title card of a round: a dark plate with a lit frame and, per game, a stripe of its own
 // colour along the bottom (the game's title is drawn over it in play).
 inline void titleCard(Canvas& c, int f) {
-  static constexpr Ramp kGames[] = {kWood, kIrisRed, kReality, kPortalA, kGold, kPale, kFire, kGravity};
   const int W = c.width(), H = c.height();
-  const Ramp& g = kGames[f % 8];
+  const Ramp& g = detail::minigameRamp(f);
   c.fill(roundRect(0, 0, W - 1, H - 1, 10), kPanel);
   c.fill(minus(roundRect(0, 0, W - 1, H - 1, 10), roundRect(4, 4, W - 5, H - 5, 8)), g.mid);
   c.fill(rect(16, H - 22, W - 17, H - 15), g.dark);
@@ -614,6 +793,26 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   if (n == "Spr_Multiplayer_Boulder") return boulder(c), true;
   if (n == "Spr_Multiplayer_Minigames_Welcome") return titleCard(c, f), true;
+  if (n == "Spr_Menu_PartyGame" || n == "Spr_Menu_BuildToKill") return partyEntry(c), true;
+  if (n == "Spr_Multiplayer_Menu_Next") return partyButton(c, true), true;
+  if (n == "Spr_Multiplayer_ChangeRounds") return roundsArrow(c), true;
+  if (n == "Spr_Multiplayer_NumberRounds") return numberBox(c), true;
+  if (n == "Spr_Multiplayer_Minigames_Description") return descriptionBox(c), true;
+  if (n.starts_with("Spr_Multiplayer_Menu_")) {
+    // The minigames' toggles: each game's icon and its title card's colour.
+    struct Toggle {
+      std::string_view key;
+      GameIcon icon;
+      int card;
+    };
+    static constexpr Toggle kToggles[] = {
+        {"Coloryze", GameIcon::Paint, 2},      {"ShyFloor", GameIcon::TileFloor, 5},     {"SuicideSquad", GameIcon::Bomb, 6},
+        {"TheBoulder", GameIcon::Boulder, 0},  {"BlockCrush", GameIcon::FallingBlocks, 1}, {"GemFinders", GameIcon::Gem, 3},
+        {"GiveMeMyJelly", GameIcon::Jar, 4},   {"LaserDanceFloor", GameIcon::Beam, 7},
+    };
+    for (const Toggle& t : kToggles)
+      if (n.substr(std::string_view("Spr_Multiplayer_Menu_").size()) == t.key) return minigameToggle(c, t.icon, t.card, f == 1), true;
+  }
   if (n == "sBlock" || n == "sBlockNoDeactivation") return block(c, f), true;
   if (n == "sBlockTransparent") {
     // Glass: a pale frame and two glints; the inside shows what lies behind, as rays see it.
@@ -1061,6 +1260,8 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   // Decorations.
   if (n == "Spr_Deco_TestLab_Ventilador") return decoFan(c, f), true;
+  if (n == "Spr_Deco_C1_Grass") return decoGrass(c, f), true;
+  if (n == "Spr_Deco_C1_SmallRock") return decoSmallRock(c, f), true;
   if (n.starts_with("Spr_Deco_TextLab_BackComputer")) return decoMachine(c, f, n.back() - '1'), true;
   if (n.starts_with("Spr_Deco_TextLab_BackMeasurer")) return decoMachine(c, f, 2 + (n.back() - '0')), true;
   // The interface.

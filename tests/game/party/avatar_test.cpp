@@ -297,4 +297,27 @@ TEST(PartyAvatar, TheNameLabelShowsForItsFirstSecondsOnly) {
   (void)a;
 }
 
+// The party's sounds keep full gain whatever the single player's effects volume says, silent
+// included: the hop of a ground jump and the kill's sound alike.
+TEST(PartyAvatar, ItsHopAndItsDeathPlayAtFullGainWhateverTheEffectsVolume) {
+  for (const double volume : {0.0, 3.0, 10.0}) {
+    SCOPED_TRACE(volume);
+    AvatarRoom t;
+    auto log = std::make_unique<testing_support::SoundLog>();
+    testing_support::SoundLog* sounds = log.get();
+    t.w.setAudio(std::move(log));
+    quorvel::saveGame(t.w).set("Sys_SFXVol", volume);
+    auto& a = t.avatar(200, 250);
+    t.w.step();
+    ASSERT_TRUE(a.onGround);
+    t.hold(keys(false, false, true, true));
+    t.w.step();
+    ASSERT_EQ(sounds->played, std::vector<std::string>{"S_Hop"});
+    EXPECT_EQ(sounds->gains[0], 1.0);
+    quorvel::partyKill(t.w, a, quorvel::KillTest::None);
+    ASSERT_EQ(sounds->count("S_SpikeDeath"), 1);
+    EXPECT_EQ(sounds->gains.back(), 1.0);
+  }
+}
+
 }  // namespace

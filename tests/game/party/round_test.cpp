@@ -8,7 +8,10 @@
 #include "game/party/avatar.h"
 #include "game/party/boulder.h"
 #include "game/party/round.h"
+#include "engine/collision/collision.h"
 #include "game/platformer/death.h"
+#include "game/platformer/decorations.h"
+#include "game/platformer/terrain.h"
 #include "party_fixture.h"
 
 namespace {
@@ -304,6 +307,32 @@ TEST(Boulder, ABounceKeepsTheSpeedAndATouchKills) {
   b->y = a->y;
   t.w.step();
   EXPECT_LT(t.w.count<Obj_Multiplayer_Minigames_Player>(), before);
+}
+
+// The arena's grass and rocks: behind everything that plays (the blocks, the avatars, the boulder),
+// each on a floor or ledge (a solid right under its bottom row) and in no solid.
+TEST(BoulderArena, ItsGrassAndRocksStandOnItsFloorsBehindThePlayLayer) {
+  BoulderRound t({1, 2});
+  const engine::KindId solid = t.w.kinds().id<quorvel::oParSolid>();
+  std::set<std::string> kinds;
+  int placed = 0;
+  double frontmostDeco = 1e9, backmostPlay = -1e9;
+  t.w.with<quorvel::Obj_Parent_Decorations>([&](quorvel::Obj_Parent_Decorations& d) {
+    SCOPED_TRACE(std::string(d.kindName()) + " at " + std::to_string(d.x) + ", " + std::to_string(d.y));
+    kinds.insert(d.kindName());
+    ++placed;
+    frontmostDeco = std::min(frontmostDeco, d.depth);
+    const engine::BBox box = t.w.bbox(d);
+    ASSERT_FALSE(box.none);
+    EXPECT_EQ(engine::collision::collisionRectangle(t.w, box.left, box.top, box.right, box.bottom, solid, false), nullptr);
+    EXPECT_NE(engine::collision::collisionPoint(t.w, (box.left + box.right) / 2.0, box.bottom + 1.5, solid, false), nullptr);
+  });
+  for (const engine::Instance* i : t.w.all(solid)) backmostPlay = std::max(backmostPlay, i->depth);
+  t.w.with<Obj_Multiplayer_Minigames_Player>([&](Obj_Multiplayer_Minigames_Player& a) { backmostPlay = std::max(backmostPlay, a.depth); });
+  t.w.with<Obj_Multiplayer_Minigames_Boulder>([&](Obj_Multiplayer_Minigames_Boulder& b) { backmostPlay = std::max(backmostPlay, b.depth); });
+  EXPECT_EQ(kinds, (std::set<std::string>{"Obj_Decoration_C1_Grass", "Obj_Decoration_C1_SmallRock"}));
+  EXPECT_GE(placed, 4);
+  EXPECT_GT(frontmostDeco, backmostPlay) << "a larger depth draws behind";
 }
 
 }  // namespace

@@ -307,4 +307,33 @@ TEST(Decorations, FanAndPanelsAnimateAndAreThinnedAsDecorations) {
                                          "Spr_Deco_TextLab_BackMeasurer2"}));
 }
 
+// Chapter 1's grass and small rocks stand still on one of their sprite's pictures, picked at
+// creation (each of the three turns up), and are thinned as decorations.
+TEST(Decorations, ChapterOneGrassAndRocksShowOneStillPictureEach) {
+  GameWorld w;
+  w.enterRoom();
+  const engine::KindId deco = w.kinds().find("Obj_Parent_Decorations");
+  struct Case {
+    const char* kind;
+    const char* sprite;
+  } cases[] = {{"Obj_Decoration_C1_Grass", "Spr_Deco_C1_Grass"}, {"Obj_Decoration_C1_SmallRock", "Spr_Deco_C1_SmallRock"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::set<double> frames;
+    for (int i = 0; i < 100; ++i) {
+      engine::Instance* d = w.create(std::string_view(c.kind), 0, 0);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->sprite_index, w.assets().sprite(c.sprite));
+      EXPECT_EQ(d->image_speed, 0);
+      EXPECT_TRUE(d->isA(deco));
+      frames.insert(d->image_index);
+      const double shown = d->image_index;
+      w.step();
+      EXPECT_EQ(d->image_index, shown);
+      w.destroy(d);
+    }
+    EXPECT_EQ(frames, (std::set<double>{0, 1, 2}));
+  }
+}
+
 }  // namespace
