@@ -1,31 +1,51 @@
 #pragma once
-// Obj_Multiplayer_PartyMode_BuildToKill_Player, for now a stand-in: a marker for one slot's
-// player in the build-to-kill room. It drops to the floor below it when made, draws its look and
-// its slot's name, blocks the placing cursor and stands still. The party avatar takes its place
-// (movement, hazards, the fixed slot bindings) when the avatar is built; the mode makes its
-// players through createBuildToKillPlayer only, so that is the one place to change.
-//
-// Rules:
-// - Its look is its slot's character in the party state; with no party state, or a slot that
-//   plays no character there, character 0.
-// - CanMove is 0 through the build phase; the mode sets it to 1 when the play phase starts.
+// Obj_Multiplayer_PartyMode_BuildToKill_Player: one slot's player in the build-to-kill room. It
+// is the party avatar (avatar.h): the same drop onto the floor, camera, look, tuning, running,
+// jumps, drawing and fall out of the room. It differs in these points:
+// - It stands still (CanMove 0) through the build phase; the mode lets every player move when the
+//   last piece is placed.
+// - Its slot is steered by the device the four-slot set-up gave it (buildToKillBinding): the
+//   keyboard groups run and jump on their own three keys, a pad on its d-pad, stick and face
+//   button 1. The mode binds the slots when its room starts and gives slot 1 back to the single
+//   player when the room ends.
+// - Its speed factor follows the zones and oil in every room; it carries nothing and has no
+//   touch rule with other players.
+// - Its hop sound starts only while the hop sound is not already playing.
+// - A deadly kind of the table kills it by the death protocol (no party kill effect): cameras
+//   shake, a crush scatters 50 blood particles round where it was, the death marker names the
+//   kind of death and plays its sound a frame later. The room installs no death rule, so nothing
+//   is counted and nobody comes back.
+// - Each frame it touches a teleporter its scarf gets a gap; the teleporter does not move it.
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "engine/core/instance.h"
 #include "engine/core/world.h"
+#include "game/party/avatar.h"
+#include "game/platformer/controls.h"
 
 namespace quorvel {
 
-class Obj_Multiplayer_PartyMode_BuildToKill_Player : public engine::Instance {
+class Obj_Multiplayer_PartyMode_BuildToKill_Player : public Obj_Multiplayer_Minigames_Player {
  public:
-  void onCreate() override;
-  void onDraw() override;
-  std::string Player = "Player1";  // the slot's name
-  int CanMove = 0;                 // 1 once the play phase starts
+  static constexpr double kCrushBlood = 50;  // blood particles of a crush, whatever the setting
+
+  void onContact(engine::KindId handledKind, engine::Instance& other) override;
+  void killBy(DeathKind kind) override;
+
+ protected:
+  bool inCarriedGame() override { return false; }
+  void playHop() override;
 };
 
-// The look of a slot's player: its party character, else character 0.
-int buildToKillLook(engine::World& w, int slot);
+// The player controls of a four-slot device: "KeyBoard0" .. "KeyBoard3" are the key groups of
+// slots 1 .. 4 (A/D/W, F/H/T, J/L/I, the arrows) with no pad, "GamePad0" .. "GamePad3" pads 0 .. 3
+// with no key; nothing for "None" or a name off the ring.
+std::optional<ControlBinding> buildToKillBinding(std::string_view device);
+// Binds slots 1..4 to their devices in the four-slot state (a slot without a device leaves; slot
+// 1 then keeps the single player's binding). Without a state nothing changes.
+void bindBuildToKillSlots(engine::World& w);
+
 // Makes the player of a slot ("Player1" .. "Player4") at a start position; nullptr when it
 // could not be made.
 Obj_Multiplayer_PartyMode_BuildToKill_Player* createBuildToKillPlayer(engine::World& w, const std::string& slot,
