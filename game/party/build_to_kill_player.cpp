@@ -26,6 +26,7 @@ void Obj_Multiplayer_PartyMode_BuildToKill_Player::onContact(engine::KindId hand
 
 void Obj_Multiplayer_PartyMode_BuildToKill_Player::killBy(DeathKind kind) {
   engine::World& w = world();
+  if (alive()) w.log().info("party.build_to_kill_out", Player + " is out");
   Scr_PlayerKill(w, *this, kind, kind == DeathKind::Crush ? kCrushBlood : deathParticles(w, kind));
 }
 

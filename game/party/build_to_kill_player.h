@@ -13,8 +13,8 @@
 // - Its hop sound starts only while the hop sound is not already playing.
 // - A deadly kind of the table kills it by the death protocol (no party kill effect): cameras
 //   shake, a crush scatters 50 blood particles round where it was, the death marker names the
-//   kind of death and plays its sound a frame later. The room installs no death rule, so nothing
-//   is counted and nobody comes back.
+//   kind of death and plays its sound a frame later; the log says who is out. The room installs
+//   no death rule, so nothing is counted and nobody comes back.
 // - Each frame it touches a teleporter its scarf gets a gap; the teleporter does not move it.
 #include <optional>
 #include <string>
