@@ -1,5 +1,5 @@
 // The build-to-kill player: its slot steered by the device of the four-slot set-up, standing
-// still until the play phase and running on its device's keys after it, the hazards' deaths by
+// still until the play phase and running on its device's keys after it with the view on it, the hazards' deaths by
 // the death protocol with no robot made, its single hop sound, the scarf's gap at a teleporter,
 // and the slots given back when the room ends.
 #include <gtest/gtest.h>
@@ -131,6 +131,13 @@ TEST(BuildToKillPlayer, PlayersStandThroughTheBuildAndRunOnTheirDevicesInPlay) {
   t.w.stepN(5);
   EXPECT_LT(one->y, oneY - 10) << "it jumps on the up arrow";
   EXPECT_TRUE(one->CanMove && two->CanMove);
+  // The view has left the last cursor (at the room's centre) for the players.
+  const engine::View& v = t.w.view();
+  EXPECT_DOUBLE_EQ(v.h, Controller::kCameraMinimum);
+  for (const Player* p : {one, two}) {
+    EXPECT_GE(p->x, v.x);
+    EXPECT_LE(p->x, v.x + v.w);
+  }
 }
 
 TEST(BuildToKillPlayer, LeavingTheRoomGivesSlotOneBackToTheSinglePlayer) {
