@@ -56,10 +56,16 @@ void Obj_Multiplayer_Minigames_Player::setPlayer(std::string_view player) {
   if (auto n = slotOfName(player)) slot = *n;
 }
 
+int partyLook(engine::World& w, int slot) {
+  const PartyState* s = partyState(w);
+  if (!s || !s->occupied(slot)) return 0;
+  const int c = s->slot(slot).character;
+  return isPartyCharacter(c) ? c : 0;
+}
+
 void Obj_Multiplayer_Minigames_Player::setUpLook() {
   engine::World& w = world();
-  const PartyState* s = partyState(w);
-  const int id = s && s->valid(slot) ? s->slot(slot).character : 0;
+  const int id = partyLook(w, slot);
   const PartyCharacter& c = partyCharacter(id);
   name = c.name;
   const engine::Assets& a = w.assets();
@@ -105,10 +111,16 @@ void Obj_Multiplayer_Minigames_Player::onCreate() {
   setUpLook();
 }
 
+bool Obj_Multiplayer_Minigames_Player::inCarriedGame() {
+  const std::string& room = world().roomName();
+  return room == minigameRoom("SuicideSquad") || room == minigameRoom("GiveMeMyJelly");
+}
+
+void Obj_Multiplayer_Minigames_Player::playHop() { playPartySound(world(), "S_Hop"); }
+
 double Obj_Multiplayer_Minigames_Player::speedFactor() {
   engine::World& w = world();
-  const std::string& room = w.roomName();
-  if (room == minigameRoom("SuicideSquad") || room == minigameRoom("GiveMeMyJelly")) {
+  if (inCarriedGame()) {
     double f = 1;
     w.with<oParPartyCarried>([&](oParPartyCarried& c) {
       if (c.carriedBy(*this)) f = c.carrierFactor();
@@ -143,9 +155,7 @@ void Obj_Multiplayer_Minigames_Player::onBeginStep() {
   gravRise = kGravRise * m;
   gravFall = kGravFall * m;
   gravSlide = kGravSlide * m;
-  const std::string& room = w.roomName();
-  const bool carriedGame = room == minigameRoom("SuicideSquad") || room == minigameRoom("GiveMeMyJelly");
-  if (!carriedGame && col::placeMeeting<Obj_Oil>(w, *this, x, y)) {
+  if (!inCarriedGame() && col::placeMeeting<Obj_Oil>(w, *this, x, y)) {
     groundFric = kOilFric;
     if (state == JUMP) state = IDLE;
   }
@@ -183,7 +193,7 @@ void Obj_Multiplayer_Minigames_Player::onStep() {
     auto hop = [&](double dustDirection) {
       xscale = kStretchX;
       yscale = kStretchY;
-      playPartySound(w, "S_Hop");
+      playHop();
       jumpDust(dustDirection);
     };
     if (kJump && cLeft && !onGround) {

@@ -115,7 +115,7 @@ class Obj_Multiplayer_Minigames_Player : public oParAvatar {
 
   // Sets the slot from a "PlayerN" text (the slot keeps 1 for any other text).
   void setPlayer(std::string_view player);
-  // Takes the look of the slot's character (the party state's; character 0 without one).
+  // Takes the look of the slot's character (partyLook).
   void setUpLook();
   // The pose sprite for the present state (taking the idle and run frame speeds).
   engine::SpriteId pose();
@@ -130,12 +130,23 @@ class Obj_Multiplayer_Minigames_Player : public oParAvatar {
   // The minigames' hazards and the table's deadly kinds kill it with the party kill effect.
   void killBy(DeathKind kind) override;
 
+ protected:
+  // Whether this room is a game of carried things (the bomb's, the jar's): there the carrier's
+  // factor stands in for the zones, and oil does nothing.
+  virtual bool inCarriedGame();
+  // The hop sound of a ground or wall jump.
+  virtual void playHop();
+
  private:
   double speedFactor();
   void jumpDust(double baseDirection);
   void moveVertical();
   void updateScarf();
 };
+
+// The character a slot's body looks like: its character in the party state; character 0 with no
+// party state, for a slot that plays no character there, or a number off the roster.
+int partyLook(engine::World& w, int slot);
 
 // Registers the avatar and the carried things' parent.
 void registerPartyAvatar(engine::World& w);

@@ -11,6 +11,7 @@
 #include "game/party/party_rooms.h"
 #include "game/party/place_object.h"
 #include "game/party/roster.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -43,6 +44,7 @@ void Scr_CameraTrack_BuildToKill(engine::World& w, engine::KindId kind, double m
 
 void Obj_Multiplayer_PartyGame_BuildToKill_Controller::onCreate() {
   engine::World& w = world();
+  bindBuildToKillSlots(w);
   if (const auto* state = fourSlotState(w)) {
     for (int n = 1; n <= kFourSlots; ++n) {
       if (state->controls[static_cast<std::size_t>(n - 1)] == "None") continue;
@@ -100,6 +102,8 @@ void Obj_Multiplayer_PartyGame_BuildToKill_Controller::onStep() {
                                              : w.kinds().id<Obj_Multiplayer_PartyMode_PlaceObject>();
   Scr_CameraTrack_BuildToKill(w, kind, kCameraMinimum);
 }
+
+void Obj_Multiplayer_PartyGame_BuildToKill_Controller::onRoomEnd() { playerSlots(world()).singlePlayerOnly(); }
 
 void Obj_Multiplayer_PartyGame_BuildToKill_Controller::onKeyPressed(int key) {
   if (key == engine::input::key::Escape) world().gotoRoom(kRoomMultiplayer);

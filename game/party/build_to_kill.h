@@ -13,6 +13,8 @@
 //   an entry whose player no longer exists is skipped. When no entry is left (the last piece
 //   placed, or no player to build at all) the play phase starts: Mode "GAME", every player may
 //   move. Nothing changes Mode after that.
+// - Slots 1..4 are steered by their devices while the room lasts (bindBuildToKillSlots); when
+//   it ends slot 1 plays with the single player's binding again and the others leave.
 // - The camera fits the cursor while building and the players while playing (minimum 400 px).
 // - Escape goes back to the multiplayer menu, which ends the four-slot state.
 #include <string>
@@ -31,6 +33,7 @@ class Obj_Multiplayer_PartyGame_BuildToKill_Controller : public engine::Instance
   void onTimer(int n) override;
   void onStep() override;
   void onKeyPressed(int key) override;
+  void onRoomEnd() override;
   void onDraw() override;
   // The cursor's placing is done: the next turn, or the play phase.
   void turnDone();

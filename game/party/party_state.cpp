@@ -126,9 +126,7 @@ void Obj_Multiplayer_GlobalController::onDestroy() {
   engine::World& w = world();
   closePartyState(w, id());
   // The party's slots stop playing; slot 1 plays with the single player's binding again.
-  PlayerSlots& slots = playerSlots(w);
-  for (int n = kFirstSlot + 1; n <= kLastSlot; ++n) slots.leave(n);
-  slots.joinLocal(kSinglePlayerSlot, ControlBinding{});
+  playerSlots(w).singlePlayerOnly();
 }
 
 Obj_Multiplayer_GlobalController::~Obj_Multiplayer_GlobalController() { closePartyState(world(), id()); }

@@ -92,4 +92,6 @@ ControlState readPartyControls(const engine::input::InputState& in, int slot) {
   return readControls(in, *b, kPartyStickThreshold);
 }
 
+ControlState PartyControls::read(engine::World& w) { return readControls(w.input(), binding_, kPartyStickThreshold); }
+
 }  // namespace quorvel

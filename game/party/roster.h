@@ -16,9 +16,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "game/platformer/controls.h"
+#include "game/platformer/slots.h"
 
 namespace quorvel {
 
@@ -70,5 +72,17 @@ std::optional<ControlBinding> partyBinding(int slot);
 // This frame's controls of a local slot through its binding and the fixed stick threshold;
 // nothing pressed for a slot without one.
 ControlState readPartyControls(const engine::input::InputState& in, int slot);
+
+// A local slot's control source in the party: a binding read with the fixed stick threshold.
+class PartyControls : public ControlSource {
+ public:
+  explicit PartyControls(ControlBinding binding) : binding_(std::move(binding)) {}
+  ControlState read(engine::World& w) override;
+  int pad() const override { return binding_.pad; }
+  const ControlBinding& binding() const { return binding_; }
+
+ private:
+  ControlBinding binding_;
+};
 
 }  // namespace quorvel

@@ -60,17 +60,6 @@ class EliminationRule : public DeathRule {
   engine::InstanceId controller_;
 };
 
-// A local slot's controls: its key group and pad, the stick at the party's fixed threshold.
-class PartyControls : public ControlSource {
- public:
-  explicit PartyControls(int slot) : slot_(slot) {}
-  ControlState read(engine::World& w) override { return readPartyControls(w.input(), slot_); }
-  int pad() const override { return partyBinding(slot_) ? partyBinding(slot_)->pad : kNoPad; }
-
- private:
-  int slot_;
-};
-
 void drawLines(gfx::Renderer& g, double x, double y, const std::string& text) {
   std::string t = text;
   std::replace(t.begin(), t.end(), '#', '\n');
@@ -303,7 +292,7 @@ void bindPartySlots(engine::World& w) {
   PlayerSlots& slots = playerSlots(w);
   for (int n = 1; n <= kLocalPartySlots; ++n) {
     if (dynamic_cast<WrittenControls*>(slots.source(n))) continue;  // a remote player's
-    if (s->occupied(n)) slots.join(n, std::make_unique<PartyControls>(n));
+    if (s->occupied(n)) slots.join(n, std::make_unique<PartyControls>(*partyBinding(n)));
     else if (n != kSinglePlayerSlot) slots.leave(n);
   }
 }

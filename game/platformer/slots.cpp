@@ -49,6 +49,11 @@ WrittenControls* PlayerSlots::joinWritten(int slot) {
 
 void PlayerSlots::leave(int slot) { join(slot, nullptr); }
 
+void PlayerSlots::singlePlayerOnly() {
+  for (int n = kFirstSlot + 1; n <= kLastSlot; ++n) leave(n);
+  joinLocal(kSinglePlayerSlot, ControlBinding{});
+}
+
 ControlSource* PlayerSlots::source(int slot) const {
   const Slot* s = at(slot);
   return s ? s->source.get() : nullptr;

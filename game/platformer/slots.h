@@ -75,6 +75,8 @@ class PlayerSlots {
   WrittenControls* joinWritten(int slot);
   // The slot no longer plays.
   void leave(int slot);
+  // Back to the single player's set-up: slot 1 on the single player's binding, no other slot.
+  void singlePlayerOnly();
   bool joined(int slot) const { return source(slot) != nullptr; }
   ControlSource* source(int slot) const;
 

@@ -2,8 +2,10 @@
 // multiplayer menu, its BUILD TO KILL button, the device set-up with slot 1 on the A/W/D group and
 // slot 2 stepped back past the four pads onto the arrow keys, NEXT, and the mode's room: after
 // the intro each player takes one build turn (the first places at the room's centre, the second
-// moves clear of that block first), the play phase starts, and Escape goes back to the menu.
-// The log says who built and when play began; pictures of each screen are kept for looking at.
+// moves clear of that block first), the play phase starts, player 1 runs right on its A/W/D
+// device into the spike pit in the middle of the floor and is out, and Escape goes back to the
+// menu. The log says who built, when play began and who is out; pictures of each screen are kept
+// for looking at.
 #if QUORVEL_HAVE_SDL
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -64,6 +66,9 @@ TEST(EndToEnd, TwoPlayersPickDevicesAndEachBuildsOnceInBuildToKill) {
               "for i in 1 2 3 4; do key d; key Right; done\n"
               "import -window root \"$dir/turn2.png\"; key z; key Return; frames 10\n"
               "import -window root \"$dir/play.png\"\n"
+              "step run; xdotool keydown d; frames 30; import -window root \"$dir/running.png\"; frames 90; "
+              "xdotool keyup d; frames 10\n"
+              "import -window root \"$dir/out.png\"\n"
               "step leave; key Escape; entered Room_Multiplayer 1 13\n"
               "frames 5\n"
            << testing_support::kGameScriptEnd;
@@ -85,6 +90,9 @@ TEST(EndToEnd, TwoPlayersPickDevicesAndEachBuildsOnceInBuildToKill) {
   EXPECT_EQ(countOf(out, "Player1 builds"), 1) << out;
   EXPECT_EQ(countOf(out, "Player2 builds"), 1) << out;
   EXPECT_EQ(countOf(out, "every player has built: the play phase starts"), 1) << out;
+  EXPECT_EQ(countOf(out, "Player1 is out"), 1) << "player 1 never ran into the spikes:\n" << out;
+  EXPECT_EQ(countOf(out, "Player2 is out"), 0) << out;
+  EXPECT_LT(out.find("the play phase starts"), out.find("Player1 is out")) << out;
   if (::testing::Test::HasFailure()) {
     std::printf("pictures kept in %s\n", dir.c_str());
     return;

@@ -137,6 +137,7 @@ TEST(BuildToKillCursor, ItTurnsRedOverASolidRefusesToPlaceAndPlacesATurnedBlockO
 TEST(BuildToKillCursor, APlayerBlocksThePieceAsASolidDoes) {
   CursorRoom r;
   auto* p = r.t.w.create<Player>(108, 108);
+  p->y = 108;  // standing still in the air, past its drop at creation
   Cursor* c = r.cursor(100, 100);
   r.rouletteFrames(*c);
   r.t.w.step();
@@ -211,7 +212,10 @@ TEST(BuildToKillCamera, TheViewFitsTheInstancesWithinTheRoom) {
         .view(0, 0, 640, 360)
         .addTo(t.w);
     t.enter(t.w.roomOrder().back());
-    for (auto [x, y] : c.at) t.w.create<Player>(x, y);
+    for (auto [x, y] : c.at) {
+      Player* p = t.w.create<Player>(x, y);
+      p->y = y;  // held where it was made, past the player's drop onto a floor
+    }
     quorvel::Scr_CameraTrack_BuildToKill(t.w, t.w.kinds().id<Player>(), 400);
     const engine::View& v = t.w.view();
     EXPECT_NEAR(v.h, c.h, 1e-6);
@@ -262,7 +266,7 @@ TEST(BuildToKillMode, EachPlayerBuildsOnceThenThePlayPhaseStarts) {
   EXPECT_THAT(t.gfx->texts(), testing::Contains("WELCOME TO BUILD TO KILL"));
   for (Player* p : {t.w.nth<Player>(0), t.w.nth<Player>(1)}) {
     EXPECT_EQ(p->y + 8, 640) << p->Player << " stands on the floor";
-    EXPECT_EQ(p->CanMove, 0);
+    EXPECT_FALSE(p->CanMove);
   }
   t.w.stepN(58);
   EXPECT_FALSE(t.w.exists<Cursor>()) << "no cursor during the intro";
@@ -275,7 +279,7 @@ TEST(BuildToKillMode, EachPlayerBuildsOnceThenThePlayPhaseStarts) {
   EXPECT_EQ(t.w.count<oBlock>(), blocks + 2);
   EXPECT_EQ(m->Mode, "GAME");
   EXPECT_FALSE(t.w.exists<Cursor>());
-  t.w.with<Player>([](Player& p) { EXPECT_EQ(p.CanMove, 1); });
+  t.w.with<Player>([](Player& p) { EXPECT_TRUE(p.CanMove); });
   t.w.stepN(200);
   EXPECT_EQ(m->Mode, "GAME");
   EXPECT_FALSE(t.w.exists<Cursor>()) << "nobody builds twice";
@@ -318,11 +322,11 @@ TEST(BuildToKillMode, TheCameraFollowsTheCursorAndEscapeLeavesForTheMenu) {
 
 TEST(BuildToKillMode, ALookComesFromThePartyStateElseCharacterZero) {
   PartyWorld t;
-  EXPECT_EQ(quorvel::buildToKillLook(t.w, 2), 0) << "no party state";
+  EXPECT_EQ(quorvel::partyLook(t.w, 2), 0) << "no party state";
   quorvel::PartyState& s = t.newParty();
   s.slot(2).character = 21;
-  EXPECT_EQ(quorvel::buildToKillLook(t.w, 2), 21);
-  EXPECT_EQ(quorvel::buildToKillLook(t.w, 3), 0) << "a slot that plays no character";
+  EXPECT_EQ(quorvel::partyLook(t.w, 2), 21);
+  EXPECT_EQ(quorvel::partyLook(t.w, 3), 0) << "a slot that plays no character";
 }
 
 }  // namespace
