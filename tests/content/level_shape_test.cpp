@@ -29,7 +29,7 @@ constexpr int kTile = 32;
 
 // The chapters whose levels are not shaped yet: the level generator still lays them on one floor
 // height. A chapter leaves this list once every one of its levels is reshaped.
-const std::set<int> kPendingChapters = {7, 8};
+const std::set<int> kPendingChapters = {8};
 
 // A screen's height in rows (the view is 360 px tall).
 constexpr int kScreenRows = 11;
@@ -203,10 +203,11 @@ TEST(LevelShape, NoLongStretchOfFloorGoesWithoutAChallenge) {
 TEST(LevelShape, AChapterShowsItsNewKindAloneFirst) {
   // The kind each shaped chapter brings in.
   // Chapter 3 on: the first of the chapter's new filler kinds (popping spikes, lava, patrollers,
-  // thunder ports).
+  // thunder ports, hyper lasers).
   const std::map<int, std::string> newKind = {
       {1, "Obj_Pinchos"}, {2, "Obj_Sierra"},     {3, "Obj_PinchosSalir"},
-      {4, "Obj_LavaUP"},  {5, "Obj_Enemy1"},     {6, "Obj_ThunderPort"}};
+      {4, "Obj_LavaUP"},  {5, "Obj_Enemy1"},     {6, "Obj_ThunderPort"},
+      {7, "Obj_HyperLaser"}};
   for (const auto& [chapter, rooms] : shapedChapters()) {
     ASSERT_TRUE(newKind.count(chapter)) << "chapter " << chapter << " is shaped: name the kind it brings in";
     const std::string& kind = newKind.at(chapter);
