@@ -557,7 +557,7 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
 constexpr int kLongestBare = 12;
 
 // The chapters whose levels climb and descend; the others keep one floor height between pieces.
-bool shapedChapter(int chapter) { return chapter >= 2 && chapter <= 7; }
+bool shapedChapter(int chapter) { return chapter >= 2 && chapter <= 8; }
 
 // Where a shaped level's path runs: its floor's depth below the top floor (in rows, 0 the top)
 // and the depth it heads for. Between two pieces the path steps toward that depth: stairs up
