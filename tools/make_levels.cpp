@@ -557,7 +557,7 @@ std::vector<Piece> piecesOf(const RoomPlan& room, engine::Rng& rng, int& rows) {
 constexpr int kLongestBare = 12;
 
 // The chapters whose levels climb and descend; the others keep one floor height between pieces.
-bool shapedChapter(int chapter) { return chapter >= 2 && chapter <= 5; }
+bool shapedChapter(int chapter) { return chapter >= 2 && chapter <= 8; }
 
 // Where a shaped level's path runs: its floor's depth below the top floor (in rows, 0 the top)
 // and the depth it heads for. Between two pieces the path steps toward that depth: stairs up
@@ -646,7 +646,9 @@ class Path {
   int joins_ = 0;
 };
 
-json writeRoom(const RoomPlan& room, double goldSeconds) {
+// goldFromRecording: the level's gold time is taken from its own recording, so no designed time
+// bounds its length.
+json writeRoom(const RoomPlan& room, double goldSeconds, bool goldFromRecording) {
   engine::Rng rng;
   rng.seed(nameSeed(room.name));
   int rows = kBaseRows;
@@ -686,7 +688,11 @@ json writeRoom(const RoomPlan& room, double goldSeconds) {
     int need = 5;
     for (const Piece& p : pieces) need += p.width + 5;
     fillersLeft = std::max(0, (wantCols - need) / 10);
-    path->setTight(need > wantCols);
+    // A level whose gold time follows its recording has no designed time to stay under: it gets
+    // the fillers a flat level of its size has, so its chapter's new kinds show there even beside
+    // long pieces, and it changes height at every joint.
+    if (goldFromRecording) fillersLeft = std::max(fillersLeft, std::max(0, (wantCols - 40) / 8));
+    path->setTight(need > wantCols && !goldFromRecording);
   }
   bool shotsComeDownHere = false;  // the piece laid last shoots onto the columns after it
   // The filler kinds shown so far in this level. From chapter 3 on a chapter's new kinds come as
@@ -901,7 +907,7 @@ int main(int argc, char** argv) {
     // are sized as for a middling 60 s, so that setting those times does not change them.
     const bool goldFromRecording = (room.chapter == 7 && room.level >= 2) || (room.chapter == 8 && room.level <= 8);
     const double gold = goldFromRecording ? 60 : quorvel::Scr_GetGoldTimes(world, quorvel::levelKeyOfRoom(room.name));
-    const json map = writeRoom(room, gold);
+    const json map = writeRoom(room, gold, goldFromRecording);
     const std::string path = content + "/rooms/" + room.name + ".tmj";
     std::ofstream out(path);
     out << map.dump(1) << "\n";

@@ -1,11 +1,13 @@
 // Every level room of the room order comes with a recording that, played from the room's start
 // in a fresh headless run, leaves the room through its door to the next level room in order (or,
 // after the last, the menu) within the recording's length and a short margin, without a death and
-// at or under its level's gold time. The replays run a chapter to a test, so the chapters run side
-// by side. docs/levels.md is the table these replays make: each chapter checks its rows there, and
+// at or under its level's gold time (for the levels whose gold is taken from their recordings, the
+// time their recording makes). The replays run a chapter to a test, so the chapters run side by
+// side. docs/levels.md is the table these replays make: each chapter checks its rows there, and
 // one quick test checks the rest of the file against those rows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -40,6 +42,14 @@ int chapterOf(const std::string& room) {
   const auto n = quorvel::parseLevelRoomName(room);
   return n ? n->chapter : 0;
 }
+
+// The levels whose gold time is taken from their own recording ("C7_Lvl2" to "C8_Lvl8"): twice
+// the recording's level time, rounded up to the next half second.
+bool goldFromRecording(const std::string& room) {
+  const auto n = quorvel::parseLevelRoomName(room);
+  return n && ((n->chapter == 7 && n->level >= 2) || (n->chapter == 8 && n->level <= 8));
+}
+double goldOfRecordingTime(double seconds) { return std::ceil(seconds * 4 - 1e-6) / 2; }
 
 // Where the door of levels[i] leads: the next level room when it is of the same chapter (`must`);
 // after a chapter's last level (and the story's last) to the next chapter's first or to a room
@@ -97,6 +107,13 @@ Judged judge(const std::string& room, const quorvel::Recording& rec, const Door&
   }
   if (door.must ? run.nextRoom() != door.next : quorvel::isLevelRoom(run.nextRoom()) && run.nextRoom() != door.next)
     fault("leads to " + run.nextRoom() + (door.next.empty() ? "" : ", not to " + door.next));
+  // A level re-recorded without its gold time set anew from the new recording.
+  if (goldFromRecording(room) && std::fabs(j.gold - goldOfRecordingTime(run.levelTime())) > 1e-9) {
+    char why[160];
+    std::snprintf(why, sizeof why, "has a gold time of %.2f s; its recording's %.2f s makes it %.2f s", j.gold,
+                  run.levelTime(), goldOfRecordingTime(run.levelTime()));
+    fault(why);
+  }
   const bool silver = room == kSilverLevel;
   const double bound = silver ? quorvel::medalLimits(j.gold).silver : j.gold;
   if (run.levelTime() > bound + 1e-9) {

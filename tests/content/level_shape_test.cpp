@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,7 @@ constexpr int kTile = 32;
 
 // The chapters whose levels are not shaped yet: the level generator still lays them on one floor
 // height. A chapter leaves this list once every one of its levels is reshaped.
-const std::set<int> kPendingChapters = {6, 7, 8};
+const std::set<int> kPendingChapters = {};
 
 // A screen's height in rows (the view is 360 px tall).
 constexpr int kScreenRows = 11;
@@ -116,13 +117,36 @@ int floorSpan(const RoomShape& s) {
   return bottom < 0 ? 0 : bottom - top;
 }
 
+// The columns a challenge reaches behind and ahead of its place: a circle saw sweeps its whole
+// circle, whose radius the parameter block gives; the alpha launcher's missile chases the robot
+// down the run ahead for as long as it lives (200 frames at 5.5 px a frame, 34 columns); anything
+// else the column beside it.
+struct Reach {
+  int back = 1, ahead = 1;
+};
+Reach reachInColumns(const engine::PlacedInstance& p) {
+  if (p.kind == "Obj_MisilLauncherAlpha") return {1, 34};
+  if (!startsWith(p.kind, "Obj_Sierra")) return {};
+  bool circle = false;
+  double radius = 0;
+  for (const auto& [name, value] : p.params) {
+    if (name == "Direction" && value.isString()) circle = value.str() == "Circle";
+    if (name == "R" && !value.isString()) radius = value.num();
+  }
+  const int r = circle ? std::max(1, static_cast<int>(std::ceil(radius / kTile))) : 1;
+  return {r, r};
+}
+
 // The longest run of columns with floor at one height and no challenge on or beside them.
 int longestPlainRun(const RoomShape& s) {
   std::vector<bool> busy(static_cast<std::size_t>(s.cols), false);
   for (const auto& p : s.things)
-    if (isChallenge(p.kind))
-      for (int c = static_cast<int>(p.x) / kTile - 1; c <= static_cast<int>(p.x) / kTile + 1; ++c)
+    if (isChallenge(p.kind)) {
+      const int at = static_cast<int>(p.x) / kTile;
+      const Reach reach = reachInColumns(p);
+      for (int c = at - reach.back; c <= at + reach.ahead; ++c)
         if (c >= 0 && c < s.cols) busy[c] = true;
+    }
   int best = 0, run = 0;
   for (int c = 1; c + 1 < s.cols; ++c) {
     const auto f = s.floor(c);
@@ -186,9 +210,12 @@ TEST(LevelShape, NoLongStretchOfFloorGoesWithoutAChallenge) {
 
 TEST(LevelShape, AChapterShowsItsNewKindAloneFirst) {
   // The kind each shaped chapter brings in.
-  // Chapter 3 on: the first of the chapter's new filler kinds (popping spikes, lava, patrollers).
+  // Chapter 3 on: the first of the chapter's new filler kinds (popping spikes, lava, patrollers,
+  // thunder ports, hyper lasers, the drone).
   const std::map<int, std::string> newKind = {
-      {1, "Obj_Pinchos"}, {2, "Obj_Sierra"}, {3, "Obj_PinchosSalir"}, {4, "Obj_LavaUP"}, {5, "Obj_Enemy1"}};
+      {1, "Obj_Pinchos"}, {2, "Obj_Sierra"},     {3, "Obj_PinchosSalir"},
+      {4, "Obj_LavaUP"},  {5, "Obj_Enemy1"},     {6, "Obj_ThunderPort"},
+      {7, "Obj_HyperLaser"}, {8, "Obj_GuidedTurret_Terminal"}};
   for (const auto& [chapter, rooms] : shapedChapters()) {
     ASSERT_TRUE(newKind.count(chapter)) << "chapter " << chapter << " is shaped: name the kind it brings in";
     const std::string& kind = newKind.at(chapter);

@@ -44,7 +44,7 @@ TEST(GoldTimes, TableAndFallback) {
   } cases[] = {
       {"C1_Lvl1", 9.5},   {"C1_Lvl9", 25.75}, {"C1_Lvl10", 31},  {"C2_Lvl3", 60},  {"C3_Lvl4", 50.25},
       {"C4_Lvl6", 105},   {"C5_Lvl9", 115},   {"C6_Lvl4", 150},  {"C6_Lvl10", 85.5}, {"C7_Lvl1", 78},
-      {"C7_Lvl2", 72.5},  {"C8_Lvl8", 188},     {"C8_Lvl9", 480},  {"C8_Lvl10", 55},
+      {"C7_Lvl2", 80},    {"C8_Lvl8", 202.5},   {"C8_Lvl9", 480},  {"C8_Lvl10", 55},
   };
   for (const auto& c : cases) EXPECT_EQ(quorvel::Scr_GetGoldTimes(w, c.key), c.gold) << c.key;
   EXPECT_FALSE(w.log().contains("GOLD TIME SCRIPT: "));
