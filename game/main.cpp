@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/network.h"
 #include "engine/net/system_transport.h"
 #include "engine/rooms/content_check.h"
 #include "engine/rooms/rooms.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
                                                          .port = host ? options.lanHostPort : options.lanJoinPort});
     if (host || options.lanJoinAddress.rfind("127.", 0) == 0) engine::services::platform(world).networkConnected = true;
   }
+  // --lan-broadcast: the lobby's announcements go to that address instead of the whole LAN.
+  if (!options.lanBroadcast.empty()) engine::net::Network::of(world).setBroadcastAddress(options.lanBroadcast);
   std::unique_ptr<quorvel::ReplayInput> replay;
   if (replaying) {
     replay = std::make_unique<quorvel::ReplayInput>(world, options.replayDir, app.inputSource());

@@ -126,6 +126,12 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
       o.lanJoinAddress = address;
       o.lanJoinPort = port;
+    } else if (a == "--lan-broadcast") {
+      if (!value(o.lanBroadcast)) return false;
+      if (!isNumericIpv4(o.lanBroadcast)) {
+        error = "--lan-broadcast: \"" + o.lanBroadcast + "\" is not a numeric IPv4 address such as 127.0.0.1";
+        return false;
+      }
     } else {
       error = "unknown option " + a;
       return false;

@@ -46,6 +46,9 @@ struct AppOptions {
   // --lan-join ADDRESS:PORT: start as a LAN client of the host at a numeric IPv4 address.
   std::string lanJoinAddress;
   int lanJoinPort = 0;  // 0: not asked
+  // --lan-broadcast ADDRESS: where a host's lobby announcements go (a numeric IPv4 address); ""
+  // for the LAN's broadcast address. Tests keep them on the loopback with 127.0.0.1.
+  std::string lanBroadcast;
 };
 
 // A TCP port as text: a whole number 1..65535, nothing else; 0 for anything else.

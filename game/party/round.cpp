@@ -51,6 +51,10 @@ class EliminationRule : public DeathRule {
  public:
   explicit EliminationRule(engine::InstanceId controller) : controller_(controller) {}
   bool died(engine::World& w, const Death& d) override {
+    // Said in the log so a run can be followed (who went, how and where) without a screen.
+    const char* how = d.how == DeathKind::Fall ? "fell" : d.how == DeathKind::Burn ? "burnt" : "crushed";
+    w.log().info("party.out", "ROUND: " + slotName(d.slot) + " is out (" + how + ") at x " +
+                                  engine::numToText(engine::roundHalfAway(d.x)));
     if (auto* c = dynamic_cast<Obj_Multiplayer_Minigames_Controller*>(w.find(controller_))) c->eliminate(slotName(d.slot));
     return false;
   }

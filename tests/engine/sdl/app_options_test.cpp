@@ -66,6 +66,10 @@ TEST(AppOptions, LanHostAndJoinTakeAPortAndANumericAddress) {
   ASSERT_TRUE(parse({"--lan-join", "127.0.0.1:65535"}, join, error)) << error;
   EXPECT_EQ(join.lanJoinAddress, "127.0.0.1");
   EXPECT_EQ(join.lanJoinPort, 65535);
+  EXPECT_EQ(join.lanBroadcast, "") << "announcements go to the LAN's broadcast address unless asked";
+  engine::sdl::AppOptions kept;
+  ASSERT_TRUE(parse({"--lan-host", "5000", "--lan-broadcast", "127.0.0.1"}, kept, error)) << error;
+  EXPECT_EQ(kept.lanBroadcast, "127.0.0.1");
 
   struct Bad {
     std::vector<std::string> args;
@@ -87,6 +91,9 @@ TEST(AppOptions, LanHostAndJoinTakeAPortAndANumericAddress) {
       {{"--lan-join", "1.2.3.4:"}, "is not ADDRESS:PORT"},
       {{"--lan-host", "5000", "--lan-join", "1.2.3.4:5000"}, "cannot go together"},
       {{"--lan-host", "5000", "--room", "Room_Menu"}, "--room cannot go"},
+      {{"--lan-broadcast", "localhost"}, "is not a numeric IPv4 address"},
+      {{"--lan-broadcast", "127.0.0"}, "is not a numeric IPv4 address"},
+      {{"--lan-broadcast"}, "needs a value"},
   };
   for (const Bad& b : bad) {
     engine::sdl::AppOptions o;
