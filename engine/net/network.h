@@ -94,6 +94,8 @@ class Network final : public AsyncSource {
   bool sendTo(int udpSocket, const Endpoint& to, std::span<const std::uint8_t> bytes);
   // One datagram to `port` of the broadcast address.
   bool broadcast(int udpSocket, std::uint16_t port, std::span<const std::uint8_t> bytes);
+  // The machine's own IPv4 addresses as the transport knows them (loopback included).
+  std::vector<std::string> localAddresses() { return transport().localAddresses(); }
   // Closes a connection, a server (and its connections) or a UDP socket.
   void close(int id);
 

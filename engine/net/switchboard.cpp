@@ -97,6 +97,8 @@ class SwitchboardEndpoint final : public Transport {
     udpPorts_.erase(socket);
   }
 
+  std::vector<std::string> localAddresses() const override { return {address_}; }
+
   void poll(std::vector<TransportEvent>& out) override {
     for (TransportEvent& e : inbox_) out.push_back(std::move(e));
     inbox_.clear();

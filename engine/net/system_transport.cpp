@@ -4,7 +4,10 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <netinet/in.h>
+
 #include <array>
+#include <cstring>
 #include <asio.hpp>
 #include <deque>
 #include <map>
@@ -34,6 +37,7 @@ class AsioTransport final : public Transport {
   bool sendTo(Handle udpSocket, const Endpoint& to, std::span<const std::uint8_t> bytes) override;
   void close(Handle socket) override;
   void poll(std::vector<TransportEvent>& out) override;
+  std::vector<std::string> localAddresses() const override;
 
  private:
   struct Listener {
@@ -306,6 +310,21 @@ void AsioTransport::poll(std::vector<TransportEvent>& out) {
 }
 
 }  // namespace
+
+std::vector<std::string> AsioTransport::localAddresses() const {
+  std::vector<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return out;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_UP)) continue;
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+    asio::ip::address_v4::bytes_type b;
+    std::memcpy(b.data(), &in->sin_addr, 4);
+    out.push_back(asio::ip::address_v4(b).to_string());
+  }
+  freeifaddrs(list);
+  return out;
+}
 
 std::unique_ptr<Transport> makeSystemTransport() { return std::make_unique<AsioTransport>(); }
 

@@ -60,6 +60,8 @@ class Transport {
   virtual void close(Handle socket) = 0;
   // Appends what happened since the last poll, in order.
   virtual void poll(std::vector<TransportEvent>& out) = 0;
+  // The machine's own IPv4 addresses, loopback included (numeric text); none when unknown.
+  virtual std::vector<std::string> localAddresses() const { return {}; }
 };
 
 }  // namespace engine::net

@@ -2,7 +2,11 @@
 
 #include <optional>
 
+#include "engine/input/keys.h"
 #include "game/lan/lan_client.h"
+#include "game/lan/lan_menus.h"
+#include "game/lan/lobby_finder.h"
+#include "game/lan/own_address.h"
 #include "game/lan/lan_server.h"
 #include "game/lan/lan_session.h"
 #include "game/party/party_state.h"
@@ -41,9 +45,16 @@ void Obj_LAN_Lobby::onRoomStart() {
   const std::string role = w.globals().stringOr(kMultyUserTypeGlobal, "");
   if (role == kRoleServer && !w.exists<Obj_LAN_Server>()) {
     w.create<Obj_LAN_Server>(0, 0);
-  } else if (role == kRoleClient && !w.exists<Obj_LAN_Client>() && !w.exists<Obj_LAN_ClientCreator>()) {
-    w.create<Obj_LAN_ClientCreator>(0, 0);
+  } else if (role == kRoleClient && !w.exists<Obj_LAN_Client>() && !w.exists<Obj_LAN_ClientCreator>() &&
+             !w.exists<Obj_LAN_ClientLobbyFinder>()) {
+    const PartyState* s = partyState(w);
+    if (s && s->LobbyFinder == 1) w.create<Obj_LAN_ClientLobbyFinder>(0, 0);
+    else w.create<Obj_LAN_ClientCreator>(0, 0);
   }
+}
+
+void Obj_LAN_Lobby::onKeyPressed(int key) {
+  if (key == engine::input::key::Escape) leaveLan(world());
 }
 
 void startLan(engine::World& w, const LanStart& how) {
@@ -57,6 +68,9 @@ void registerLan(engine::World& w) {
   k.add<Obj_LAN_Server>("Obj_LAN_Server");
   k.add<Obj_LAN_ClientCreator>("Obj_LAN_ClientCreator");
   k.add<Obj_LAN_Client>("Obj_LAN_Client");
+  k.add<Obj_LAN_Server_GetIP>("Obj_LAN_Server_GetIP");
+  registerLobbyFinder(w);
+  registerLanMenus(w);
 }
 
 }  // namespace quorvel::lan

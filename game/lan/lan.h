@@ -3,8 +3,9 @@
 //
 // Rules:
 // - Obj_LAN_Lobby stands in Room_Multiplayer_LAN_Lobby and starts this machine's session when
-//   the room begins: a host session when the role is "Server" and none exists, the wait screen of
-//   a client when the role is "Client" and no client session exists.
+//   the room begins: a host session when the role is "Server" and none exists; for the role
+//   "Client", when no wait screen, lobby finder or client session exists, the lobby finder when
+//   the party state's LobbyFinder is 1, else the wait screen.
 // - startLan (the command line's --lan-host and --lan-join): a LAN party state (character 0 in
 //   slot 1, the port, the address, eight players, the lobby's name), the role, and the lobby as
 //   the first room.
@@ -20,6 +21,8 @@ inline constexpr const char* kDefaultServerName = "NEW SERVER";
 class Obj_LAN_Lobby : public engine::Instance {
  public:
   void onRoomStart() override;
+  // Escape leaves LAN play for the multiplayer menu, ending the sessions.
+  void onKeyPressed(int key) override;
 };
 
 struct LanStart {

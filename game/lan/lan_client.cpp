@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/net/network.h"
 #include "engine/services/platform.h"
+#include "game/lan/lan_menus.h"
 #include "game/lan/lan_session.h"
 #include "game/party/party_buttons.h"
 #include "game/party/party_rooms.h"
@@ -70,11 +71,8 @@ void Obj_LAN_ClientCreator::onTimer(int n) {
 }
 
 void Obj_LAN_ClientCreator::onKeyPressed(int key) {
-  // Only the error screen leads back; the wait screen is on its way somewhere.
-  if (key != engine::input::key::Escape || timer[0] >= 0) return;
-  engine::World& w = world();
-  w.with<Obj_LAN_Client>([](Obj_LAN_Client& c) { c.destroySelf(); });
-  w.gotoRoom(kRoomMultiplayer);
+  // The wait screen and every error screen lead back, wherever they stand.
+  if (key == engine::input::key::Escape) leaveLan(world());
 }
 
 void Obj_LAN_ClientCreator::onDraw() {
@@ -129,7 +127,7 @@ void Obj_LAN_Client::onCreate() {
   persistent = true;
   PartyState* s = partyState(w);
   OriginalCharacter = s ? std::max(0, s->slot(1).character) : 0;
-  PName = lanSettings(w).profileName;
+  PName = lanProfileName(w);
   IP = s ? s->IP : "";
   port = s ? s->Port : 0;
   if (!engine::services::platform(w).networkConnected) {

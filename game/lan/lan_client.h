@@ -6,8 +6,8 @@
 //
 // Rules:
 // - The wait screen shows one of eleven wait lines at random. As an error screen its timer is
-//   stopped and its text is the failure's; Escape leaves it for the multiplayer menu (and ends a
-//   client session still there).
+//   stopped and its text is the failure's; Escape on either leaves LAN play for the multiplayer
+//   menu (ending the session objects still there).
 // - The session opens its UDP socket on the first free port of 4800 to 4899 and connects to the
 //   party state's IP and Port (150 ms time-out); on the connection it sends Join (its platform,
 //   profile name, own character and UDP port) and removes the wait screen. A failure ends the

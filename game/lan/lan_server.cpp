@@ -6,6 +6,7 @@
 #include "engine/services/platform.h"
 #include "game/lan/lan_client.h"
 #include "game/lan/lan_session.h"
+#include "game/lan/own_address.h"
 #include "game/party/next_button.h"
 #include "game/party/party_rooms.h"
 #include "game/party/party_state.h"
@@ -40,7 +41,7 @@ void Obj_LAN_Server::onCreate() {
   engine::World& w = world();
   persistent = true;
   PartyState* s = partyState(w);
-  PName = lanSettings(w).profileName;
+  PName = lanProfileName(w);
   port = StartPort = s ? s->Port : 5000;
   players = std::clamp((s ? s->MaxPlayers : kMaxPlayers) - 1, 1, kMaxPlayers - 1);
   ServerName = s ? s->ServerName : "";
@@ -75,6 +76,7 @@ void Obj_LAN_Server::onCreate() {
   UDPPort = udp.port;
   copyRowsToSlots();
   installPartyLan(w, std::make_unique<HostPartyLan>());
+  w.create<Obj_LAN_Server_GetIP>(0, 0);
   w.log().info("lan.host", "LAN: hosting on TCP port " + std::to_string(port) + ", UDP port " + std::to_string(UDPPort));
 }
 
@@ -97,6 +99,7 @@ void Obj_LAN_Server::closeSockets() {
 
 void Obj_LAN_Server::onDestroy() {
   closeSockets();
+  world().with<Obj_LAN_Server_GetIP>([](Obj_LAN_Server_GetIP& p) { p.destroySelf(); });
   if (dynamic_cast<HostPartyLan*>(&partyLan(world()))) installPartyLan(world(), nullptr);
   ended_ = true;
 }

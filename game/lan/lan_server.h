@@ -87,7 +87,7 @@ class Obj_LAN_Server : public engine::Instance {
   void copyRowsToSlots();
 
   std::string PName;                 // the host player's profile name
-  std::string IP = "FETCHING IP..."; // the host's address as the lobby shows it
+  std::string IP = "FETCHING IP..."; // the host's address as the lobby shows it; the probe writes it
   int port = 0;                      // the TCP port asked for, then the one bound
   int StartPort = 0;                 // the first port tried
   int players = 0;                   // the client limit: the party's player limit - 1

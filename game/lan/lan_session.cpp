@@ -1,6 +1,9 @@
 #include "game/lan/lan_session.h"
 
+#include <optional>
+
 #include "engine/gfx/renderer.h"
+#include "game/core/globals.h"
 #include "game/party/party_buttons.h"
 #include "game/party/party_rooms.h"
 #include "game/party/roster.h"
@@ -9,7 +12,12 @@ namespace quorvel::lan {
 
 namespace gfx = engine::gfx;
 
-LanSettings& lanSettings(engine::World& w) { return w.ext<LanSettings>(); }
+std::string lanProfileName(engine::World& w) {
+  const std::optional<std::string> v = saveGame(w).string(kProfileNameKey);
+  return v && !v->empty() ? *v : std::string(kDefaultProfileName);
+}
+
+void setLanProfileName(engine::World& w, const std::string& name) { saveGame(w).set(kProfileNameKey, name); }
 
 bool isMirroredRoom(std::string_view room) {
   return room.starts_with(kMirroredRoomPrefix) && room != kRoomGamesSetup;

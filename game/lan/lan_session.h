@@ -27,11 +27,13 @@ inline constexpr const char* kMultyUserTypeGlobal = "MultyUserType";
 inline constexpr const char* kRoleServer = "Server";
 inline constexpr const char* kRoleClient = "Client";
 
-// The player's LAN settings that no screen sets yet: whoever starts a session fills them first.
-struct LanSettings {
-  std::string profileName = "PLAYER";  // shown in the lobby and sent in Join and PlayerList
-};
-LanSettings& lanSettings(engine::World& w);
+// The player's LAN profile name, shown in the lobby and sent in Join and PlayerList: the save's
+// text under kProfileNameKey, or kDefaultProfileName when it holds no text of 1 letter or more.
+inline constexpr const char* kProfileNameKey = "Config_LANMultiplayer_ProfileName";
+inline constexpr const char* kDefaultProfileName = "PLAYER";
+std::string lanProfileName(engine::World& w);
+// Writes the profile name into the save map (the LAN preferences' profile row).
+void setLanProfileName(engine::World& w, const std::string& name);
 
 // Whether a room is one where the party is mirrored to the clients (see the rules).
 bool isMirroredRoom(std::string_view room);

@@ -51,10 +51,13 @@ void Obj_Multiplayer_PlayersSetup::onStep() {
     if (rightPress) character = (character + 1) % kPartyCharacterCount;
     lastCharacter_[i] = character;
   }
-  // Slot 1 always plays, so two playing slots are slot 1 and one more.
-  showNextButton(w, s->occupiedCount() >= 2, kNextX, kNextY, [](engine::World& world) {
+  // LAN play needs only the local player's character (slot 1 always has one): the others join
+  // over the network. Slot 1 always plays, so two playing slots are slot 1 and one more.
+  const bool lan = w.globals().stringOr(kMultyModeGlobal, "") == "LAN";
+  showNextButton(w, lan || s->occupiedCount() >= 2, kNextX, kNextY, [lan](engine::World& world) {
     const PartyState* party = partyState(world);
-    if (party && party->occupiedCount() >= 2) world.gotoRoom(kRoomGamesSetup);
+    if (lan) world.gotoRoom(kRoomLanPreferences);
+    else if (party && party->occupiedCount() >= 2) world.gotoRoom(kRoomGamesSetup);
   });
 }
 
@@ -94,7 +97,7 @@ void Obj_Multiplayer_PlayersSetup::onDraw() {
   }
   g.setHAlign(gfx::HAlign::Left);
   g.drawText(15, kNextY, "ESC: BACK");
-  if (s->occupiedCount() < 2) {
+  if (s->occupiedCount() < 2 && w.globals().stringOr(kMultyModeGlobal, "") != "LAN") {
     g.setHAlign(gfx::HAlign::Centre);
     g.drawText(w.roomWidth() / 2.0, kNextY, "A SECOND PLAYER MUST JOIN");
   }

@@ -14,6 +14,8 @@ namespace quorvel {
 inline constexpr const char* kRoomMultiplayer = "Room_Multiplayer";
 // The LAN role choice; a party state that comes here ends too.
 inline constexpr const char* kRoomLanUserType = "Room_Multiplayer_LAN_UserType";
+// The LAN preferences: the host's lobby values or the client's way of connecting.
+inline constexpr const char* kRoomLanPreferences = "Room_Multiplayer_LAN_Preferences";
 // The character pick of the slots.
 inline constexpr const char* kRoomPlayersSetup = "Room_Multiplayer_PlayersSetup";
 // The choice of game type (LAN play; a party on one machine goes straight to the set-up).

@@ -795,6 +795,10 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   if (n == "Spr_Multiplayer_Minigames_Welcome") return titleCard(c, f), true;
   if (n == "Spr_Menu_PartyGame" || n == "Spr_Menu_BuildToKill") return partyEntry(c), true;
   if (n == "Spr_Multiplayer_Menu_Next") return partyButton(c, true), true;
+  // The LAN's entry, its role and connection buttons, and a lobby's card: the party's plates.
+  if (n == "Spr_Menu_Multiplayer_LAN") return partyEntry(c), true;
+  if (n == "Spr_Menu_Multiplayer_LAN_Button") return partyButton(c, false), true;
+  if (n == "Spr_Menu_Multiplayer_LAN_LobbyPreview") return partyButton(c, true), true;
   if (n == "Spr_Multiplayer_ChangeRounds") return roundsArrow(c), true;
   if (n == "Spr_Multiplayer_NumberRounds") return numberBox(c), true;
   if (n == "Spr_Multiplayer_Minigames_Description") return descriptionBox(c), true;
