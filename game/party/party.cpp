@@ -13,6 +13,7 @@
 #include "game/party/place_object.h"
 #include "game/party/round.h"
 #include "game/party/score_table.h"
+#include "game/party/shy_floor.h"
 #include "game/party/stub_round.h"
 
 namespace quorvel {
@@ -28,6 +29,7 @@ void registerParty(engine::World& w) {
   registerPartyAvatar(w);
   registerRounds(w);
   registerBoulder(w);
+  registerShyFloor(w);
   registerDeviceSetup(w);
   registerBuildToKillPlayer(w);
   registerPlaceObject(w);

@@ -306,7 +306,7 @@ void registerRounds(engine::World& w) {
   k.add<oParRoundStarted>("oParRoundStarted");
   k.add<Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller");
   k.add<MinigameController<0>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_Coloryze");
-  k.add<MinigameController<1>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_ShyFloor");
+  // ShyFloor's controller picks its tiles: its own kind (game/party/shy_floor.h).
   k.add<MinigameController<2>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_SuicideSquad");
   k.add<MinigameController<3>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_TheBoulder");
   k.add<MinigameController<4>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_BlockCrush");

@@ -765,6 +765,19 @@ inline void boulder(Canvas& c) {
   c.outline();
 }
 
+// ShyFloor's floor tile: a slab in the game's colour with a lit top edge, a shaded underside and
+// a seam at each end, so a row of them reads as separate tiles that can go one by one.
+inline void shyFloorTile(Canvas& c) {
+  const int W = c.width(), H = c.height();
+  const Ramp& g = detail::minigameRamp(5);
+  c.fill(rect(0, 0, W - 1, H - 1), g.mid);
+  c.fill(rect(0, 0, W - 1, 2), g.light);
+  c.fill(rect(0, H - 3, W - 1, H - 1), g.dark);
+  c.fill(rect(0, 0, 0, H - 1), g.dark);
+  c.fill(rect(W - 1, 0, W - 1, H - 1), g.dark);
+  c.fill(rect(5, 6, 8, 7), withAlpha(g.light, 0.6));
+}
+
 // The title card of a round: a dark plate with a lit frame and, per game, a stripe of its own
 // colour along the bottom (the game's title is drawn over it in play).
 inline void titleCard(Canvas& c, int f) {
@@ -792,6 +805,7 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
     return true;
   }
   if (n == "Spr_Multiplayer_Boulder") return boulder(c), true;
+  if (n == "sFade") return shyFloorTile(c), true;
   if (n == "Spr_Multiplayer_Minigames_Welcome") return titleCard(c, f), true;
   if (n == "Spr_Menu_PartyGame" || n == "Spr_Menu_BuildToKill") return partyEntry(c), true;
   if (n == "Spr_Multiplayer_Menu_Next") return partyButton(c, true), true;
