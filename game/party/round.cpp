@@ -178,8 +178,10 @@ void Obj_Multiplayer_Minigames_Controller::onStep() {
 void Obj_Multiplayer_Minigames_Controller::start() {
   engine::World& w = world();
   w.with<Obj_Multiplayer_Minigames_Player>([](Obj_Multiplayer_Minigames_Player& a) { a.CanMove = true; });
+  // The start runs inside the timer phase (the countdown's end); a later timer set here is counted
+  // down once more in this same phase, so it gets that frame back to last its full length.
   for (const TimerSet& t : rules().startTimers)
-    if (t.timer >= 0) timer[t.timer] = t.frames;
+    if (t.timer >= 0) timer[t.timer] = t.frames + (t.timer > kCountdownTimer ? 1 : 0);
   if (rules().startsObjects) w.with<oParRoundStarted>([](oParRoundStarted& o) { o.roundStarts(); });
 }
 
