@@ -309,7 +309,7 @@ void registerRounds(engine::World& w) {
   k.add<MinigameController<1>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_ShyFloor");
   k.add<MinigameController<2>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_SuicideSquad");
   k.add<MinigameController<3>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_TheBoulder");
-  k.add<MinigameController<4>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_BlockCrush");
+  // BlockCrush's controller has waves of its own (registerBlockCrush).
   k.add<MinigameController<5>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_GemFinders");
   k.add<MinigameController<6>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_GiveMeMyJelly");
   k.add<MinigameController<7>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_LaserDanceFloor");
