@@ -1,6 +1,7 @@
 #include "game/party/party.h"
 
 #include "game/party/avatar.h"
+#include "game/party/block_crush.h"
 #include "game/party/boulder.h"
 #include "game/party/build_to_kill.h"
 #include "game/party/build_to_kill_player.h"
@@ -30,6 +31,7 @@ void registerParty(engine::World& w) {
   registerRounds(w);
   registerBoulder(w);
   registerShyFloor(w);
+  registerBlockCrush(w);
   registerDeviceSetup(w);
   registerBuildToKillPlayer(w);
   registerPlaceObject(w);

@@ -311,7 +311,7 @@ void registerRounds(engine::World& w) {
   // ShyFloor's controller picks its tiles: its own kind (game/party/shy_floor.h).
   k.add<MinigameController<2>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_SuicideSquad");
   k.add<MinigameController<3>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_TheBoulder");
-  k.add<MinigameController<4>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_BlockCrush");
+  // BlockCrush's controller has waves of its own (registerBlockCrush).
   k.add<MinigameController<5>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_GemFinders");
   k.add<MinigameController<6>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_GiveMeMyJelly");
   k.add<MinigameController<7>, Obj_Multiplayer_Minigames_Controller>("Obj_Multiplayer_Minigames_Controller_LaserDanceFloor");

@@ -778,6 +778,20 @@ inline void shyFloorTile(Canvas& c) {
   c.fill(rect(5, 6, 8, 7), withAlpha(g.light, 0.6));
 }
 
+// BlockCrush's falling block: a steel weight with rivets and a red-and-dark hazard band on its
+// crushing face (the bottom), so it reads as deadly against the arena's dark sky.
+inline void crushBlock(Canvas& c) {
+  const int W = c.width(), H = c.height();
+  c.part(rect(0, 0, W - 1, H - 1), kSteel);
+  c.fill(rect(2, 2, W - 3, 3), kSteel.light);
+  c.fill(rect(2, 2, 3, H - 11), kSteel.light);
+  for (int x : {5, W - 6})
+    for (int y : {5, H - 14}) c.px(x, y, kSteel.dark);
+  c.fill(rect(0, H - 9, W - 1, H - 1), kDanger.dark);
+  for (int k = -H; k < W; k += 8) c.fill(poly({{k + 0.0, H - 1.0}, {k + 4.0, H - 9.0}, {k + 8.0, H - 9.0}, {k + 4.0, H - 1.0}}), kDanger.mid);
+  c.outline();
+}
+
 // The title card of a round: a dark plate with a lit frame and, per game, a stripe of its own
 // colour along the bottom (the game's title is drawn over it in play).
 inline void titleCard(Canvas& c, int f) {
@@ -806,6 +820,7 @@ inline bool drawFrame(const engine::SpriteDef& d, int f, Canvas& c) {
   }
   if (n == "Spr_Multiplayer_Boulder") return boulder(c), true;
   if (n == "sFade") return shyFloorTile(c), true;
+  if (n == "Spr_Block_BlockCrush") return crushBlock(c), true;
   if (n == "Spr_Multiplayer_Minigames_Welcome") return titleCard(c, f), true;
   if (n == "Spr_Menu_PartyGame" || n == "Spr_Menu_BuildToKill") return partyEntry(c), true;
   if (n == "Spr_Multiplayer_Menu_Next") return partyButton(c, true), true;
