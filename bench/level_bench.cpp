@@ -103,15 +103,13 @@ BENCHMARK(BM_Frame_LargestFirstLevel_RobotRunning)->Unit(benchmark::kMicrosecond
 // renderer drawing every frame; the level starts again (untimed) when the recording has played.
 void BM_Frame_HeaviestLevel_RecordingPlaying(benchmark::State& state) {
   const std::string content = std::string(QUORVEL_SOURCE_DIR) + "/content";
-  const std::string room = bench::heaviestLevelRoom(content);
-  engine::Log log;
-  log.setEcho(false);
-  const auto rec = quorvel::readRecording(quorvel::recordingPath(content + "/levels/recordings", room), log);
-  if (room.empty() || !rec) {
+  const auto level = bench::heaviestRecordedLevel(content);
+  if (!level) {
     state.SkipWithError("no heaviest level room with a recording");
     return;
   }
-  const std::vector<quorvel::LevelKeys> frames = rec->frames();
+  const std::string& room = level->room;
+  const std::vector<quorvel::LevelKeys>& frames = level->frames;
   const std::string scratch = (std::filesystem::temp_directory_path() / "quorvel_level_frame_bench").string();
   std::filesystem::create_directories(scratch);
   std::unique_ptr<quorvel::LevelRun> run;

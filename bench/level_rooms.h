@@ -3,8 +3,11 @@
 // the most placed instances.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/rooms/rooms.h"
 #include "game/app/game.h"
@@ -36,6 +39,21 @@ inline std::string heaviestLevelRoom(const std::string& content) {
     if (load.room && load.room->instances.size() > most) most = load.room->instances.size(), best = name;
   }
   return best;
+}
+
+// The heaviest level room and the keys of its recording, frame by frame; nothing when either is
+// missing.
+struct RecordedLevel {
+  std::string room;
+  std::vector<quorvel::LevelKeys> frames;
+};
+inline std::optional<RecordedLevel> heaviestRecordedLevel(const std::string& content) {
+  const std::string room = heaviestLevelRoom(content);
+  engine::Log log;
+  log.setEcho(false);
+  const auto rec = quorvel::readRecording(quorvel::recordingPath(content + "/levels/recordings", room), log);
+  if (room.empty() || !rec) return std::nullopt;
+  return RecordedLevel{room, rec->frames()};
 }
 
 }  // namespace bench

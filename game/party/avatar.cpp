@@ -283,24 +283,12 @@ void Obj_Multiplayer_Minigames_Player::onEndStep() {
 }
 
 void Obj_Multiplayer_Minigames_Player::updateScarf() {
-  ydrift = -engine::sign(v);
-  xdrift = -engine::sign(h);
-  if (std::fabs(h) > std::fabs(v)) {
-    xscatter = 0;
-    yscatter = 4;
-  } else {
-    xscatter = 4;
-    yscatter = 0;
-  }
-  if (std::fabs(v) < jumpHeight / 2 && h == 0) {
-    xdrift = -engine::sign(facing) * (v != 0 ? 2 : 5);
-    ydrift = 0;
-    xscatter = 0;
-    yscatter = 2;
-  }
-  TrailUpdate(trail, x + facing, y);
-  TrailDrift(trail, xdrift, ydrift);
-  TrailScatter(world(), trail, xscatter, yscatter);
+  const ScarfWind wind = scarfWind(h, v, facing, jumpHeight);
+  xdrift = wind.xdrift;
+  ydrift = wind.ydrift;
+  xscatter = wind.xscatter;
+  yscatter = wind.yscatter;
+  TrailBlow(world(), trail, x + facing, y, wind);
 }
 
 engine::SpriteId Obj_Multiplayer_Minigames_Player::pose() {

@@ -64,12 +64,6 @@ class EliminationRule : public DeathRule {
   engine::InstanceId controller_;
 };
 
-void drawLines(gfx::Renderer& g, double x, double y, const std::string& text) {
-  std::string t = text;
-  std::replace(t.begin(), t.end(), '#', '\n');
-  g.drawText(x, y, t);
-}
-
 }  // namespace
 
 const MinigameRules* minigameRules(std::string_view key) {

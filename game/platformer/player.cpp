@@ -139,24 +139,12 @@ void oPlayer::onEndStep() {
 // The scarf streams behind the motion; standing (or nearly still vertically) it hangs back from
 // the facing. The same for both gravity sides.
 void oPlayer::updateScarf() {
-  ydrift = -engine::sign(v);
-  xdrift = -engine::sign(h);
-  if (std::fabs(h) > std::fabs(v)) {
-    xscatter = 0;
-    yscatter = 4;
-  } else {
-    xscatter = 4;
-    yscatter = 0;
-  }
-  if (std::fabs(v) < jumpHeight * 0.5 && h == 0) {
-    xdrift = -engine::sign(facing) * (v != 0 ? 2 : 5);
-    ydrift = 0;
-    xscatter = 0;
-    yscatter = 2;
-  }
-  TrailUpdate(trail, x + facing, y + ScarfY);
-  TrailDrift(trail, xdrift, ydrift);
-  TrailScatter(world(), trail, xscatter, yscatter);
+  const ScarfWind wind = scarfWind(h, v, facing, jumpHeight);
+  xdrift = wind.xdrift;
+  ydrift = wind.ydrift;
+  xscatter = wind.xscatter;
+  yscatter = wind.yscatter;
+  TrailBlow(world(), trail, x + facing, y + ScarfY, wind);
 }
 
 // ------------------------------------------------------------------ registration

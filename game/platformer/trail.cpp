@@ -1,7 +1,9 @@
 #include "game/platformer/trail.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/base/mathutil.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 
@@ -65,6 +67,27 @@ void TrailDraw(engine::World& w, const Trail& trail, double w1, double w2, int c
     if (trail.x[a] == trail.x[b] && trail.y[a] == trail.y[b]) continue;
     g.drawLine(trail.x[a], trail.y[a], trail.x[b], trail.y[b], s.width);
   }
+}
+
+ScarfWind scarfWind(double h, double v, double facing, double jumpHeight) {
+  ScarfWind s;
+  s.ydrift = -engine::sign(v);
+  s.xdrift = -engine::sign(h);
+  if (std::fabs(h) > std::fabs(v)) s.yscatter = 4;
+  else s.xscatter = 4;
+  if (std::fabs(v) < jumpHeight / 2 && h == 0) {
+    s.xdrift = -engine::sign(facing) * (v != 0 ? 2 : 5);
+    s.ydrift = 0;
+    s.xscatter = 0;
+    s.yscatter = 2;
+  }
+  return s;
+}
+
+void TrailBlow(engine::World& w, Trail& trail, double x, double y, const ScarfWind& wind) {
+  TrailUpdate(trail, x, y);
+  TrailDrift(trail, wind.xdrift, wind.ydrift);
+  TrailScatter(w, trail, wind.xscatter, wind.yscatter);
 }
 
 }  // namespace quorvel

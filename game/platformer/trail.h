@@ -45,4 +45,15 @@ TrailSegment trailSegment(int n, int i, double w1, double w2, int c1, int c2, do
 // newest segment's.
 void TrailDraw(engine::World& w, const Trail& trail, double w1, double w2, int c1, int c2, double a1, double a2);
 
+// How a wearer's scarf blows this frame: it streams behind the motion (px per frame of drift,
+// px of scatter), and standing or nearly still vertically it hangs back from the facing. The
+// robot and the party's players share the rule.
+struct ScarfWind {
+  double xdrift = 0, ydrift = 0;
+  double xscatter = 0, yscatter = 0;
+};
+ScarfWind scarfWind(double h, double v, double facing, double jumpHeight);
+// Adds this frame's point at (x, y) and blows the trail by `wind`.
+void TrailBlow(engine::World& w, Trail& trail, double x, double y, const ScarfWind& wind);
+
 }  // namespace quorvel
