@@ -23,19 +23,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::countOf;
 using testing_support::readAll;
-
-int countOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 TEST(EndToEnd, TwoPlayersPickDevicesAndEachBuildsOnceInBuildToKill) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_build_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e_build");
   const fs::path log = dir / "log";
   {
     // The menu rooms are 640 x 360 seen whole in the 1280 x 720 window: a room point (x, y) is
@@ -48,11 +41,8 @@ TEST(EndToEnd, TwoPlayersPickDevicesAndEachBuildsOnceInBuildToKill) {
               "pid=$!\n"
            << testing_support::kGameScriptHelpers << testing_support::kGameScriptWindow
            << testing_support::kPartyScriptHelpers
-           << "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
-              "shown 0 || { step no picker; exit 5; }\n"
-              "n=$(screens); step English; saved language 6; shown $n || exit 7\n"
-              "n=$(screens); step welcome; saved welcome 8; shown $n || exit 9\n"
-              "step multiplayer; key Down; key Return; entered Room_Multiplayer 0 10\n"
+           << testing_support::kGameScriptFirstStart
+           << "step multiplayer; key Down; key Return; entered Room_Multiplayer 0 10\n"
               "frames 5; import -window root \"$dir/multiplayer.png\"\n"
               "step devices; click 320 260; entered Room_Multiplayer_PartyGame_PlayersSetup 0 11\n"
               "click 138 215\n"

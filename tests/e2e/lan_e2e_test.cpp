@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::countOf;
 using testing_support::readAll;
 using testing_support::roomsOfMarks;
 
@@ -46,12 +47,6 @@ int freeLoopbackPort() {
     port = ntohs(a.sin_port);
   ::close(s);
   return port;
-}
-
-int countOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST(EndToEnd, LanHostAndTwoClientsMeetInTheLobbyFollowTheHostAndAClientSteersItsAvatar) {

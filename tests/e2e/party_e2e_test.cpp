@@ -27,9 +27,7 @@ using testing_support::readAll;
 
 TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
   QUORVEL_NEED_TOOLS("xvfb-run", "Xvfb", "xauth", "xdotool", "import");
-  const fs::path dir = fs::temp_directory_path() / ("quorvel_e2e_party_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::freshRunDir("e2e_party");
   const fs::path log = dir / "log";
   {
     // The party rooms are 640 x 360 seen whole in the 1280 x 720 window: a room point (x, y) is
@@ -41,11 +39,8 @@ TEST(EndToEnd, TwoPlayersPickCharactersAndAMinigameAndPlayThreeRounds) {
               "pid=$!\n"
            << testing_support::kGameScriptHelpers << testing_support::kGameScriptWindow
            << testing_support::kPartyScriptHelpers
-           << "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
-              "shown 0 || { step no picker; exit 5; }\n"
-              "n=$(screens); step English; saved language 6; shown $n || exit 7\n"
-              "n=$(screens); step welcome; saved welcome 8; shown $n || exit 9\n"
-              "step multiplayer; key Down; key Return; entered Room_Multiplayer 0 10\n"
+           << testing_support::kGameScriptFirstStart
+           << "step multiplayer; key Down; key Return; entered Room_Multiplayer 0 10\n"
               "frames 5; import -window root \"$dir/multiplayer.png\"\n"
               "step party; click 320 180; entered Room_Multiplayer_PlayersSetup 0 11\n"
               "step pick; key t; key d; key h; key h; frames 5\n"

@@ -41,11 +41,8 @@ TEST(EndToEnd, APlayerPausesOpensTheSettingsComesBackResumesRestartsAndLeaves) {
               // Escape opens the pause menu: a new screen whose first button resumes.
               "pauses() { c0=$(screens); key Escape; shown $c0 || { step no pause menu $1; exit $2; }; "
               "lastscreen | grep -q 'RESUME THE CHALLENGE' || { step not the pause menu $1; exit $2; }; }\n"
-              "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
-              "shown 0 || { step no picker; exit 5; }\n"
-              "n=$(screens); step English; saved language 6; shown $n || exit 7\n"
-              "n=$(screens); step welcome; saved welcome 8; shown $n || exit 9\n"
-              "step to the level; opens single-player 10; opens story 11; opens chapter 12\n"
+           << testing_support::kGameScriptFirstStart
+           << "step to the level; opens single-player 10; opens story 11; opens chapter 12\n"
               "key Return; entered Room_C1_Lvl1 0 || { step no level; exit 13; }\n"
               "frames 20; key Right; frames 10\n"
               "step pause; pauses first 14\n"

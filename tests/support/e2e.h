@@ -32,6 +32,13 @@ inline std::filesystem::path freshRunDir(const std::string& name) {
   return dir;
 }
 
+// How many times `what` stands in `text` (overlapping finds counted).
+inline int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // The lines of a shell script, each a run of this test program, run under a virtual X display of
 // 1280 x 720 and ended after `seconds`: "" when every line succeeded, else what they printed.
 inline std::string runUnderXvfb(const std::filesystem::path& dir, const std::string& lines, int seconds) {

@@ -42,6 +42,15 @@ inline constexpr const char* kGameScriptWindow =
     "wid=$(xdotool search --name Quorvel | head -1)\n"
     "xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n";
 
+// A first start, after the window's helpers: waits for the save the game writes at once (exit 4),
+// then the language picker (5), picks English (6, 7) and takes the welcome (8, 9), so the main
+// menu is on the screen.
+inline constexpr const char* kGameScriptFirstStart =
+    "waitfor '[ -f \"$save\" ]' || { step no save; exit 4; }\n"
+    "shown 0 || { step no picker; exit 5; }\n"
+    "n=$(screens); step English; saved language 6; shown $n || exit 7\n"
+    "n=$(screens); step welcome; saved welcome 8; shown $n || exit 9\n";
+
 // The party scripts' helpers, after the window's (the party rooms are 640 x 360 seen whole in
 // the 1280 x 720 window, so a room point (x, y) is clicked at (2x, 2y)):
 //   rooms NAME               how many times the marks say the game entered room NAME
